@@ -1,0 +1,40 @@
+// Which men attack which squares: rotated-bitboard slider lookups and the attack tests.
+#pragma once
+
+#include "board/init.h"
+
+inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> (8 * RankIndex[s])) & 255]; }
+inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> (8 * FileIndex[s])) & 255]; }
+inline Bitboard GetRookAttacks(Square s) { return GetRankAttacks(s) | GetFileAttacks(s); }
+
+inline Bitboard GetDiagA8H1Attacks(Square s) {
+    return DiagA8H1Attacks[s][(OccupiedRotA8H1 >> DiagA8H1Shift[s]) & DiagA8H1Mask[s]];
+}
+inline Bitboard GetDiagA1H8Attacks(Square s) {
+    return DiagA1H8Attacks[s][(OccupiedRotA1H8 >> DiagA1H8Shift[s]) & DiagA1H8Mask[s]];
+}
+inline Bitboard GetBishopAttacks(Square s) { return GetDiagA8H1Attacks(s) | GetDiagA1H8Attacks(s); }
+
+// Every man of either colour that attacks s.
+inline Bitboard AttackersOf(Square s) {
+    return (GetBishopAttacks(s) & (WhiteBishopsQueens | BlackBishopsQueens)) |
+           (BlackPawnAttackers[s] & BlackPawns) | (WhitePawnAttackers[s] & WhitePawns) |
+           (KnightAttacks[s] & (WhiteKnights | BlackKnights)) |
+           (GetRookAttacks(s) & (WhiteRooksQueens | BlackRooksQueens)) |
+           (KingAttacks[s] & (WhiteKing | BlackKing));
+}
+
+// Whether side S attacks s; sliders first, each behind a cheap line filter.
+template <Side S>
+inline bool AttackedBy(Square s) {
+    if ((BishopLines[s] & BishopsQueens<S>()) && (GetBishopAttacks(s) & BishopsQueens<S>())) return true;
+    if ((RookLines[s] & RooksQueens<S>()) && (GetRookAttacks(s) & RooksQueens<S>())) return true;
+    const Bitboard* pawnAttackers = S == White ? WhitePawnAttackers : BlackPawnAttackers;
+    if (pawnAttackers[s] & Pawns<S>()) return true;
+    if (KnightAttacks[s] & Knights<S>()) return true;
+    return KingAttacks[s] & King<S>();
+}
+
+inline bool AttackedByWhite(Square s) { return AttackedBy<White>(s); }
+inline bool AttackedByBlack(Square s) { return AttackedBy<Black>(s); }
+inline bool IsAttacked(Side side, Square s) { return side == White ? AttackedByWhite(s) : AttackedByBlack(s); }

@@ -1,0 +1,41 @@
+// Bit primitives over the 64-bit square sets, and the man standing on a square.
+#pragma once
+
+#include <bit>
+
+#include "board/params.h"
+
+inline int PopCount(Bitboard set) { return std::popcount(set); }
+
+// Non-empty set only.
+inline Square LowestBit(Bitboard set) { return std::countr_zero(set); }
+
+// Non-empty word only.
+inline int LowestBit32(std::uint32_t word) { return std::countr_zero(word); }
+
+// Non-empty set only.
+inline Square HighestBit(Bitboard set) { return std::bit_width(set) - 1; }
+
+// Squares of 64 and above add nothing.
+inline void SetBit(Bitboard& set, int square) {
+    if (square >= 0 && square < 64) set |= Bitboard{1} << square;
+}
+
+// The piece code on the square: pawn 1 .. king 6, negative for Black, 0 when empty.
+inline int PieceOn(Square square) {
+    const Bitboard bit = Bitboard{1} << square;
+    if (!(Occupied & bit)) return 0;
+    if (WhitePawns & bit) return 1;
+    if (BlackPawns & bit) return -1;
+    if (WhiteKnights & bit) return 2;
+    if (WhiteBishops & bit) return 3;
+    if (WhiteRooks & bit) return 4;
+    if (BlackKnights & bit) return -2;
+    if (BlackBishops & bit) return -3;
+    if (BlackRooks & bit) return -4;
+    if (WhiteQueens & bit) return 5;
+    if (WhiteKing & bit) return 6;
+    if (BlackQueens & bit) return -5;
+    if (BlackKing & bit) return -6;
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Position-independent tables, built once at start-up and read-only afterwards.
+#pragma once
+
+#include <array>
+
+#include "board/params.h"
+
+// Move-word flags.
+inline constexpr Move CaptureFlag = 0x10000000;
+inline constexpr Move PromotionFlag = 0x20000000;
+inline constexpr Move CastleFlag = 0x40000000;
+inline constexpr Move EnPassantFlag = 0x80000000;
+inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
+inline constexpr int MateThreatBit = 0x8000;
+
+// Castling: the squares that must be empty, and the four castling words (flag, king, from, to).
+inline constexpr Bitboard WhiteShortPath = (Bitboard{1} << 5) | (Bitboard{1} << 6);
+inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2) | (Bitboard{1} << 3);
+inline constexpr Bitboard BlackShortPath = WhiteShortPath << 56;
+inline constexpr Bitboard BlackLongPath = WhiteLongPath << 56;
+inline constexpr Move WhiteShortCastle = 0x40060604;
+inline constexpr Move WhiteLongCastle = 0x40060204;
+inline constexpr Move BlackShortCastle = 0x40063E3C;
+inline constexpr Move BlackLongCastle = 0x40063A3C;
+
+inline constexpr int NotInTable = 1000000000;
+
+// The initialised layout tables of the rotated occupancies: for each bit of the rotated set, its square.
+extern const std::array<int, 64> Rot90Map, RotA1H8Map, RotA8H1Map;
+extern const std::array<int, 64> DiagA1H8Shift, DiagA8H1Shift;
+extern const std::array<int, 64> DiagA1H8Length, DiagA8H1Length;
+extern const std::array<int, 64> DiagA1H8Place, DiagA8H1Place;
+extern const std::array<int, 64> CastleMask;
+
+extern Bitboard SquareBit[64], SquareClear[64];
+extern Bitboard SquareBitRot90[64], SquareClearRot90[64];
+extern Bitboard SquareBitRotA1H8[64], SquareClearRotA1H8[64];
+extern Bitboard SquareBitRotA8H1[64], SquareClearRotA8H1[64];
+
+struct MailboxEntry {
+    int onBoard;
+    int square;
+};
+
+// File and rank numbers run 1..8; index 0 of the 1-based tables is unused.
+extern int FileOf[64], RankOf[64], FileIndex[64], RankIndex[64];
+extern int SquareCode[64];
+extern int BookSquareCode[89];
+extern MailboxEntry Mailbox[120];
+
+extern Bitboard FileMask[9], RankMask[9];
+extern Bitboard NotFileA, NotFileH, QueenSideFiles, KingSideFiles, Ranks2And7;
+extern Bitboard LightSquares, DarkSquares, LowerTriangle;
+
+extern Bitboard KingAttacks[64], KnightAttacks[64];
+extern Bitboard BlackPawnAttackers[64], WhitePawnAttackers[64];
+extern Bitboard RookLines[64], BishopLines[64];
+extern Bitboard Between[64][64];
+extern int Direction[64][64];
+extern Bitboard WithinTwo[64];
+extern int Distance[64][64];
+
+extern Bitboard RankAttacks[64][256], FileAttacks[64][256];
+extern Bitboard DiagA1H8Attacks[64][256], DiagA8H1Attacks[64][256];
+extern int DiagA1H8Mask[64], DiagA8H1Mask[64];
+
+extern Bitboard AdjacentFiles[64], FileAbove[64], FileBelow[64];
+extern Bitboard AdjacentBelow[64], AdjacentAbove[64];
+extern Bitboard PassedMaskWhite[64], PassedMaskBlack[64];
+
+extern Bitboard SquaresG1H1, SquaresA1B1, SquaresG8H8, SquaresA8B8;
+extern Bitboard SquaresH2H3, SquaresA2A3, SquaresH6H7, SquaresA6A7;
+extern Bitboard SquaresF2G3H2, SquaresA2B3C2, SquaresF7G6H7, SquaresA7B6C7;
+extern Bitboard CrossB2, CrossG2, CrossB7, CrossG7;
+extern Bitboard SquaresA2B1G1H2, SquaresA7B8G8H7;
+extern Bitboard WhiteCornerZone[8], BlackCornerZone[8];
+
+// Tablebase king-pair numbering; NotInTable where a pair is not counted.
+extern int TriangleIndex[64];
+extern int KingPairIndex[10][64];
+extern int KingPairOrdinal[64][64];
+
+void InitMasks();
+void InitTables();
+void InitPawnMasks();
+
+// Attacked positions on one line of len positions (1..len), position p held at bit len - p of occ.
+int LineAttacks(int position, int occupancy, int length);

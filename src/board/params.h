@@ -1,0 +1,73 @@
+// The one board: shared types, the board bitboards, the per-ply records and the line writer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+using Bitboard = std::uint64_t;
+using Square = int;
+using Side = int;
+using Move = std::uint32_t;
+
+inline constexpr Side White = 0;
+inline constexpr Side Black = 1;
+inline constexpr Square NoSquare = 64;
+
+// Rows of the per-ply records: row 1 is the game position, row p + 1 the position after the move at ply p.
+inline constexpr int PlyRows = 52;
+inline constexpr int FiftyRows = 50;
+inline constexpr int KeyHistorySize = 152;
+
+struct PlyState {
+    int epSquare;                 // 0 = none: a1 is never an en-passant square
+    int castleRights;             // 1 White short, 2 White long, 4 Black short, 8 Black long
+    int kingSquare[2];
+    int materialBalance;          // White minus Black, pawn = 100
+    int pieceUnits[2];            // non-pawn material: knight 3, bishop 3, rook 5, queen 9
+    std::uint64_t hashKey;
+    std::uint32_t pawnKey;
+    std::uint8_t inCheck;
+    Move hashMove;
+    int hashBound;
+    int pickStage;
+    int pickCount;
+    int pickLeft;
+    int pickNext;
+    int pickQuiet;
+    Move bestMove;
+    Move currentMove;
+    std::uint8_t reducedSearch;
+    std::uint8_t recaptureExtended;
+};
+
+extern Bitboard WhitePawns, BlackPawns, WhiteKnights, BlackKnights, WhiteBishops, BlackBishops;
+extern Bitboard WhiteRooks, BlackRooks, WhiteQueens, BlackQueens, WhiteKing, BlackKing;
+extern Bitboard WhitePieces, BlackPieces;
+extern Bitboard WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens;
+extern Bitboard Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1;
+
+extern Side sideToMove;
+extern PlyState plyState[PlyRows];
+extern int fiftyCount[FiftyRows];
+extern std::uint64_t keyHistory[KeyHistorySize];
+extern int rootFifty;
+
+extern const std::array<std::string_view, 64> SquareNames;
+
+// The square named exactly by name ("e4"), or NoSquare.
+Square SquareFromName(std::string_view name);
+
+// Writes text and one line feed to standard output in a single unbuffered write.
+void WriteLine(std::string_view text);
+
+// Side templates: one body for both colours, the sets picked at compile time.
+template <Side S> inline Bitboard& Pawns() { if constexpr (S == White) return WhitePawns; else return BlackPawns; }
+template <Side S> inline Bitboard& Knights() { if constexpr (S == White) return WhiteKnights; else return BlackKnights; }
+template <Side S> inline Bitboard& Bishops() { if constexpr (S == White) return WhiteBishops; else return BlackBishops; }
+template <Side S> inline Bitboard& Rooks() { if constexpr (S == White) return WhiteRooks; else return BlackRooks; }
+template <Side S> inline Bitboard& Queens() { if constexpr (S == White) return WhiteQueens; else return BlackQueens; }
+template <Side S> inline Bitboard& King() { if constexpr (S == White) return WhiteKing; else return BlackKing; }
+template <Side S> inline Bitboard& Pieces() { if constexpr (S == White) return WhitePieces; else return BlackPieces; }
+template <Side S> inline Bitboard& RooksQueens() { if constexpr (S == White) return WhiteRooksQueens; else return BlackRooksQueens; }
+template <Side S> inline Bitboard& BishopsQueens() { if constexpr (S == White) return WhiteBishopsQueens; else return BlackBishopsQueens; }

@@ -1,0 +1,210 @@
+// Setting a position up from FEN text.
+#include "control/fen.h"
+
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/bitboards.h"
+#include "board/preeval.h"
+#include "control/gamerecord.h"
+#include "control/timectl.h"
+#include "knowledge/book.h"
+#include "search/hash.h"
+
+// A position read from FEN text before it goes on the board; men indexed like the key tables.
+struct FenPosition {
+    Bitboard men[12] = {};
+    Side side = White;
+    int castleRights = 0;
+    Square epSquare = 0;
+};
+
+static Bitboard* const BoardSets[12] = {&WhitePawns,   &BlackPawns, &WhiteKnights, &BlackKnights,
+                                        &WhiteBishops, &BlackBishops, &WhiteRooks, &BlackRooks,
+                                        &WhiteQueens,  &BlackQueens,  &WhiteKing,  &BlackKing};
+
+static int PieceCodeOf(char c) {
+    switch (c) {
+    case 'P': return 1;
+    case 'N': return 2;
+    case 'B': return 3;
+    case 'R': return 4;
+    case 'Q': return 5;
+    case 'K': return 6;
+    case 'p': return -1;
+    case 'n': return -2;
+    case 'b': return -3;
+    case 'r': return -4;
+    case 'q': return -5;
+    case 'k': return -6;
+    default: return 0;
+    }
+}
+
+// The board field: ranks from 8 down, "/" starting the next rank, digits skipping squares.
+// Returns the index after the field's last character, or -1 with a reason.
+static int ReadBoardField(std::string_view fen, FenPosition& pos, const char*& why) {
+    int rank = 8, square = 56;
+    std::size_t i = 0;
+    for (; rank != 0 && i < fen.size(); i++) {
+        const char c = fen[i];
+        if (c == ' ') continue;
+        if (c >= '1' && c <= '8') {
+            square += c - '0';
+            if (square > 8 * rank) return why = "more than eight squares in a rank", -1;
+        } else if (c == '/') {
+            rank--;
+            square = 8 * (rank - 1);
+        } else if (const int piece = PieceCodeOf(c)) {
+            if (square >= 8 * rank) return why = "more than eight squares in a rank", -1;
+            pos.men[KindIndex(piece)] |= SquareBit[square];
+            square++;
+        }
+        if (square == 8 && rank == 1) return static_cast<int>(i + 1);
+    }
+    return static_cast<int>(i);
+}
+
+// Side to move from the two characters after the board field, then castling rights and the
+// en-passant square from everything behind it; move counters are not read.
+static void ReadOtherFields(std::string_view fen, std::size_t after, FenPosition& pos) {
+    std::size_t letter = std::string_view::npos;
+    for (char wanted : {'w', 'b'})
+        for (std::size_t i = after; i < after + 2 && i < fen.size() && letter == std::string_view::npos; i++)
+            if (fen[i] == wanted) {
+                letter = i;
+                pos.side = wanted == 'w' ? White : Black;
+            }
+    if (letter == std::string_view::npos) return;
+    for (std::size_t i = letter + 1; i < fen.size(); i++) {
+        const char c = fen[i];
+        if (c == 'K') pos.castleRights |= 1;
+        else if (c == 'Q') pos.castleRights |= 2;
+        else if (c == 'k') pos.castleRights |= 4;
+        else if (c == 'q') pos.castleRights |= 8;
+        else if (c >= 'a' && c <= 'h') {
+            const Square s = SquareFromName(fen.substr(i, 2));
+            pos.epSquare = s == NoSquare ? 0 : s;
+        }
+    }
+}
+
+static Bitboard AllMen(const FenPosition& pos) {
+    Bitboard all = 0;
+    for (Bitboard set : pos.men) all |= set;
+    return all;
+}
+
+// Whether side attacks target in the read position: sliders by an empty line between.
+static bool Attacks(const FenPosition& pos, Side side, Square target) {
+    const Bitboard occupied = AllMen(pos);
+    const Bitboard* const own = pos.men + side;  // own[2 * (kind - 1)] is the set of that kind
+    const Bitboard* pawnAttackers = side == White ? WhitePawnAttackers : BlackPawnAttackers;
+    if ((pawnAttackers[target] & own[0]) || (KnightAttacks[target] & own[2]) || (KingAttacks[target] & own[10]))
+        return true;
+    for (Bitboard set = own[4] | own[6] | own[8]; set; set &= set - 1) {
+        const Square s = LowestBit(set);
+        const int d = std::abs(Direction[s][target]);
+        if (d == 0 || (Between[s][target] & occupied)) continue;
+        const bool straight = d == 1 || d == 10;
+        if (((straight ? own[6] : own[4]) | own[8]) & SquareBit[s]) return true;
+    }
+    return false;
+}
+
+// Rights stand only with the king and the rook on their home squares.
+static void DropUnsupportedRights(FenPosition& pos) {
+    struct Right { int bit, king, rook, kingSet, rookSet; };
+    static constexpr Right Rights[4] = {{1, 4, 7, 10, 6}, {2, 4, 0, 10, 6}, {4, 60, 63, 11, 7}, {8, 60, 56, 11, 7}};
+    for (const Right& r : Rights)
+        if (!(pos.men[r.kingSet] & SquareBit[r.king]) || !(pos.men[r.rookSet] & SquareBit[r.rook]))
+            pos.castleRights &= ~r.bit;
+}
+
+// An en-passant square stands only behind a pawn that has just made its double step.
+static void DropUnsupportedEpSquare(FenPosition& pos) {
+    const Square ep = pos.epSquare;
+    if (ep == 0) return;
+    const Bitboard occupied = AllMen(pos);
+    const bool white = pos.side == White;
+    const int passedRank = white ? 5 : 2;
+    const Square pawn = white ? ep - 8 : ep + 8, origin = white ? ep + 8 : ep - 8;
+    const Bitboard movedPawns = pos.men[white ? 1 : 0];
+    if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) || !(movedPawns & SquareBit[pawn]))
+        pos.epSquare = 0;
+}
+
+static const char* RefusalOf(const FenPosition& pos) {
+    if (PopCount(pos.men[10]) != 1) return "White must have exactly one king";
+    if (PopCount(pos.men[11]) != 1) return "Black must have exactly one king";
+    if ((pos.men[0] | pos.men[1]) & (RankMask[1] | RankMask[8])) return "a pawn on the first or last rank";
+    Bitboard white = 0, black = 0;
+    for (int k = 0; k < 12; k += 2) {
+        white |= pos.men[k];
+        black |= pos.men[k + 1];
+    }
+    if (PopCount(white) > 16 || PopCount(black) > 16) return "more than sixteen men of one side";
+    const Side waiting = 1 - pos.side;
+    if (Attacks(pos, pos.side, LowestBit(pos.men[10 + waiting]))) return "the side not to move is in check";
+    return nullptr;
+}
+
+// Reads the text into pos; the reason when it gives no playable position.
+static const char* ReadFen(std::string_view fen, FenPosition& pos) {
+    const char* why = nullptr;
+    const int after = ReadBoardField(fen, pos, why);
+    if (after < 0) return why;
+    Bitboard seen = 0;
+    for (Bitboard set : pos.men) {
+        if (seen & set) return "two men on one square";
+        seen |= set;
+    }
+    ReadOtherFields(fen, static_cast<std::size_t>(after), pos);
+    if (const char* refusal = RefusalOf(pos)) return refusal;
+    DropUnsupportedRights(pos);
+    DropUnsupportedEpSquare(pos);
+    return nullptr;
+}
+
+void CompletePosition(Side side, Square epSquare) {
+    PlyState& row = plyState[1];
+    WhitePieces = WhitePawns | WhiteKnights | WhiteBishops | WhiteRooks | WhiteQueens | WhiteKing;
+    BlackPieces = BlackPawns | BlackKnights | BlackBishops | BlackRooks | BlackQueens | BlackKing;
+    Occupied = WhitePieces | BlackPieces;
+    WhiteRooksQueens = WhiteRooks | WhiteQueens;
+    WhiteBishopsQueens = WhiteBishops | WhiteQueens;
+    BlackRooksQueens = BlackRooks | BlackQueens;
+    BlackBishopsQueens = BlackBishops | BlackQueens;
+    row.epSquare = epSquare;
+    row.pieceUnits[White] = CountPieceUnits(White);
+    row.pieceUnits[Black] = CountPieceUnits(Black);
+    row.materialBalance = ComputeMaterialBalance();
+    row.hashKey = ComputeHashKey(side, epSquare);
+    row.pawnKey = ComputePawnKey();
+    row.kingSquare[White] = LowestBit(WhiteKing);
+    row.kingSquare[Black] = LowestBit(BlackKing);
+    OccupiedRot90 = OccupiedRotA1H8 = OccupiedRotA8H1 = 0;
+    for (Bitboard set = Occupied; set; set &= set - 1) {
+        const Square s = LowestBit(set);
+        OccupiedRot90 |= SquareBitRot90[s];
+        OccupiedRotA8H1 |= SquareBitRotA8H1[s];
+        OccupiedRotA1H8 |= SquareBitRotA1H8[s];
+    }
+    row.inCheck = side == White ? AttackedByBlack(row.kingSquare[White]) : AttackedByWhite(row.kingSquare[Black]);
+}
+
+const char* SetupFromFen(std::string_view fen) {
+    FenPosition pos;
+    if (const char* refusal = ReadFen(fen, pos)) return refusal;
+    for (int k = 0; k < 12; k++) *BoardSets[k] = pos.men[k];
+    sideToMove = pos.side;
+    plyState[1].castleRights = pos.castleRights;
+    CompletePosition(pos.side, pos.epSquare);
+    fiftyCount[0] = 0;
+    keyHistory[0] = plyState[1].hashKey;
+    movesLeft = movesPerSession;
+    bookEnabled = false;
+    gameRecordTop = -1;
+    PushGameRecord(sideToMove);
+    return nullptr;
+}

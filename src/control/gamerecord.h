@@ -1,0 +1,32 @@
+// The game record, the game's move list, take-back and the new game.
+#pragma once
+
+#include "board/params.h"
+
+struct GameRecordEntry {
+    int side;
+    Bitboard pieces[12];  // WhitePawns, BlackPawns, WhiteKnights, ... BlackKing
+    int epSquare;
+    int castleRights;
+    int fifty;
+    int rootFifty;
+    int movesLeft;
+};
+
+inline constexpr int GameRecordSize = 513;
+inline constexpr int GameMovesSize = 800;
+
+extern GameRecordEntry gameRecord[GameRecordSize];
+extern int gameRecordTop;
+// Move i of the game (from 1) at index i - 1 as from + 256 * to; gameMoveCount is 1 + their number.
+extern int gameMoves[GameMovesSize];
+extern int gameMoveCount;
+
+// Appends the current position with side to move; a full record keeps its first positions.
+void PushGameRecord(Side side);
+
+// Makes entry gameRecordTop - n the current position; the caller checks gameRecordTop >= n.
+void TakeBack(int n);
+
+// The start position and the per-game defaults.
+void NewGame();

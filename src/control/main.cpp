@@ -1,0 +1,8 @@
+// The kelvo program: start up, then serve commands until "quit".
+#include "control/engine.h"
+
+int main() {
+    StartUp();
+    MainLoop();
+    return 0;
+}

@@ -1,0 +1,102 @@
+// The command interpreter: the command word is tested against a fixed chain, in order.
+#include "control/x.h"
+
+#include <charconv>
+#include <string>
+
+#include "control/engine.h"
+#include "control/fen.h"
+#include "control/gamerecord.h"
+#include "movegen/perft.h"
+
+bool xboardMode;
+bool uciMode;
+bool editMode;
+bool forceMode;
+bool postThinking;
+
+static constexpr std::size_t MaxArgumentLength = 100;
+
+std::string_view NextToken(std::string_view line, std::size_t start) {
+    if (start < 1 || start > line.size()) return {};
+    const std::string_view rest = line.substr(start - 1);
+    return rest.substr(0, rest.find(' '));
+}
+
+// Everything after the first space, cut to the argument limit.
+static std::string_view RestOfLine(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return {};
+    return line.substr(space + 1, MaxArgumentLength);
+}
+
+// A plain decimal integer filling the whole text.
+static bool ParseInteger(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+static std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+static void Help() {
+    WriteLine("          help                                  - this screen");
+    WriteLine("          xboard                                - xboard mode");
+    WriteLine("          setboard <FEN>                        - set pieses on board");
+    WriteLine("          perft <N>                             - calculate perfomance");
+    WriteLine("          epdtest <filename.epd> <time on move> - Run test suite");
+}
+
+// A refused position keeps the board as it was and says why.
+static void SetBoard(std::string_view line) {
+    const char* refusal = SetupFromFen(RestOfLine(line));
+    if (!refusal) return;
+    if (xboardMode) WriteLine("tellusererror Illegal position");
+    else WriteLine(std::string("Illegal position: ") + refusal);
+}
+
+static void PerftCommand(std::string_view line) {
+    int depth = 0;
+    if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
+        WriteLine("perft: the depth must be a whole number from 1 to 49");
+        return;
+    }
+    Perft(sideToMove, depth);
+}
+
+// Take back n half-moves when the record holds that many.
+static void Undo(int n) {
+    if (gameRecordTop < n) return;
+    TakeBack(n);
+    sideToMove = gameRecord[gameRecordTop].side;
+}
+
+static void Quit() {
+    engineToMove = true;
+    forceMode = false;
+    quitRequested = true;
+}
+
+static bool IsIgnored(std::string_view word) {
+    for (std::string_view ignored : {"random", "otim", "?", "draw", "result", "accepted", "easy", "hard", "stop"})
+        if (word == ignored) return true;
+    return false;
+}
+
+void ExecuteCommand(std::string_view line) {
+    if (line.empty()) return;
+    engineToMove = false;
+    const std::string_view word = line.substr(0, line.find(' '));
+    if (word == "help" && !xboardMode) Help();
+    else if (word == "setboard") SetBoard(line);
+    else if (word == "perft" && !xboardMode) PerftCommand(line);
+    else if (word == "undo") Undo(1);
+    else if (word == "remove") Undo(2);
+    else if (word == "quit") Quit();
+    else if (IsIgnored(word)) return;
+    else WriteLine(std::string("Unknown command,") + std::string(word));
+}

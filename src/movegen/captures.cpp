@@ -1,0 +1,76 @@
+// The capture generator: captures by every man, queen promotions by a push, en passant.
+#include "movegen/captures.h"
+
+#include "board/attacks.h"
+#include "movegen/movebits.h"
+
+Move CaptureList[MoveListPlies][MoveRowSize];
+Move QuietList[MoveListPlies][MoveRowSize];
+
+template <Side S>
+static void AddCaptures(Move* list, int& n, int from, Bitboard targets, int kind) {
+    constexpr Side Them = 1 - S;
+    for (; targets; targets &= targets - 1) {
+        const int to = LowestBit(targets);
+        list[++n] = CaptureFlag | MoveWord(from, to, kind) | KindOn<Them>(to) << 20;
+    }
+}
+
+// Pawn captures toward one side: the promotion (queen only), the en-passant capture, or a plain capture.
+template <Side S>
+static void AddPawnCaptures(Move* list, int& n, Bitboard targets, int delta) {
+    constexpr Side Them = 1 - S;
+    constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
+    for (; targets; targets &= targets - 1) {
+        const int to = LowestBit(targets), from = Behind<S>(to, delta);
+        if (SquareBit[to] & LastRank)
+            list[++n] = CaptureFlag | PromotionFlag | 5u << 24 | KindOn<Them>(to) << 20 | MoveWord(from, to, 1);
+        else if (!(Occupied & SquareBit[to]))
+            list[++n] = EnPassantFlag | CaptureFlag | 1u << 20 | MoveWord(from, to, 1);
+        else
+            list[++n] = CaptureFlag | KindOn<Them>(to) << 20 | MoveWord(from, to, 1);
+    }
+}
+
+template <Side S>
+static void GenerateCapturesOf(int ply) {
+    constexpr Side Them = 1 - S;
+    Move* list = CaptureList[ply];
+    int n = 0;
+    const Bitboard enemy = Pieces<Them>();
+    for (Bitboard set = Knights<S>(); set; set &= set - 1) {
+        const int from = LowestBit(set);
+        AddCaptures<S>(list, n, from, KnightAttacks[from] & enemy, 2);
+    }
+    for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
+        const int from = LowestBit(set);
+        AddCaptures<S>(list, n, from, GetBishopAttacks(from) & enemy, 3);
+    }
+    for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
+        const int from = LowestBit(set);
+        AddCaptures<S>(list, n, from, GetRookAttacks(from) & enemy, 4);
+    }
+    for (Bitboard set = Queens<S>(); set; set &= set - 1) {
+        const int from = LowestBit(set);
+        AddCaptures<S>(list, n, from, (GetRookAttacks(from) | GetBishopAttacks(from)) & enemy, 5);
+    }
+    const int king = plyState[ply].kingSquare[S];
+    AddCaptures<S>(list, n, king, KingAttacks[king] & enemy, 6);
+
+    constexpr int SeventhRank = S == White ? 7 : 2;
+    for (Bitboard set = Forward<S>(Pawns<S>() & RankMask[SeventhRank], 8) & ~Occupied; set; set &= set - 1) {
+        const int to = LowestBit(set);
+        list[++n] = PromotionFlag | 5u << 24 | MoveWord(Behind<S>(to, 8), to, 1);
+    }
+    Bitboard targets = enemy;
+    if (plyState[ply].epSquare) targets |= SquareBit[plyState[ply].epSquare];
+    // Toward the a-file, then toward the h-file.
+    constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
+    AddPawnCaptures<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & targets, TowardA);
+    AddPawnCaptures<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & targets, TowardH);
+    list[0] = n;
+}
+
+void GenerateCaptures(Side side, int ply) {
+    side == White ? GenerateCapturesOf<White>(ply) : GenerateCapturesOf<Black>(ply);
+}

@@ -1,0 +1,133 @@
+// Check evasions: safe king moves and, against a single checker, captures and interpositions.
+#include "movegen/escape.h"
+
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "movegen/captures.h"
+#include "movegen/movebits.h"
+
+bool IsPinned(Side side, Square kingSquare, Square square) {
+    const int d = Direction[kingSquare][square];
+    if (d == 0) return false;
+    const bool straight = std::abs(d) == 1 || std::abs(d) == 10;
+    const Bitboard line = std::abs(d) == 1    ? GetFileAttacks(square)
+                          : std::abs(d) == 10 ? GetRankAttacks(square)
+                          : std::abs(d) == 9  ? GetDiagA8H1Attacks(square)
+                                              : GetDiagA1H8Attacks(square);
+    if (!(line & (side == White ? WhiteKing : BlackKing))) return false;
+    const Bitboard sliders = side == White ? (straight ? BlackRooksQueens : BlackBishopsQueens)
+                                           : (straight ? WhiteRooksQueens : WhiteBishopsQueens);
+    return line & sliders;
+}
+
+// Moves of one kind of man into the target set, skipping pinned men.
+template <Side S>
+static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitboard targets) {
+    constexpr Side Them = 1 - S;
+    for (; men; men &= men - 1) {
+        const int from = LowestBit(men);
+        if (IsPinned(S, king, from)) continue;
+        Bitboard to = kind == 2 ? KnightAttacks[from]
+                    : kind == 3 ? GetBishopAttacks(from)
+                    : kind == 4 ? GetRookAttacks(from)
+                                : GetRookAttacks(from) | GetBishopAttacks(from);
+        for (to &= targets; to; to &= to - 1) {
+            const int t = LowestBit(to);
+            Move word = MoveWord(from, t, kind);
+            if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | KindOn<Them>(t) << 20;
+            list[++n] = word;
+        }
+    }
+}
+
+// A pawn move into the target set; on the last rank it becomes four promotions, queen first.
+template <Side S>
+static void AddPawnEvasion(Move* list, int& n, Move word, int to) {
+    constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
+    if (SquareBit[to] & LastRank) {
+        static constexpr Move Promotions[4] = {5, 2, 4, 3};
+        for (Move kind : Promotions) list[++n] = word | PromotionFlag | kind << 24;
+    } else {
+        list[++n] = word;
+    }
+}
+
+template <Side S>
+static void AddPawnCaptureEvasions(Move* list, int& n, Bitboard targets, int delta, int king) {
+    constexpr Side Them = 1 - S;
+    for (; targets; targets &= targets - 1) {
+        const int to = LowestBit(targets), from = Behind<S>(to, delta);
+        if (IsPinned(S, king, from)) continue;
+        if (!(Occupied & SquareBit[to]))
+            list[++n] = EnPassantFlag | CaptureFlag | MoveWord(from, to, 1);
+        else
+            AddPawnEvasion<S>(list, n, CaptureFlag | KindOn<Them>(to) << 20 | MoveWord(from, to, 1), to);
+    }
+}
+
+template <Side S>
+static int GenerateEvasionsOf(int ply) {
+    constexpr Side Them = 1 - S;
+    Move* list = CaptureList[ply];
+    int n = 0;
+    const int king = plyState[ply].kingSquare[S];
+    const Bitboard checkers = AttackersOf(king) & Pieces<Them>();
+
+    // Lift the king so that a checking slider's ray runs on through its square.
+    Occupied ^= SquareBit[king];
+    OccupiedRot90 ^= SquareBitRot90[king];
+    OccupiedRotA1H8 ^= SquareBitRotA1H8[king];
+    OccupiedRotA8H1 ^= SquareBitRotA8H1[king];
+    for (Bitboard to = KingAttacks[king] & ~Pieces<S>(); to; to &= to - 1) {
+        const int t = LowestBit(to);
+        if (AttackedBy<Them>(t)) continue;
+        Move word = MoveWord(king, t, 6);
+        if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | KindOn<Them>(t) << 20;
+        list[++n] = word;
+    }
+    Occupied ^= SquareBit[king];
+    OccupiedRot90 ^= SquareBitRot90[king];
+    OccupiedRotA1H8 ^= SquareBitRotA1H8[king];
+    OccupiedRotA8H1 ^= SquareBitRotA8H1[king];
+
+    if (PopCount(checkers) == 1) {
+        const int checker = LowestBit(checkers);
+        const Move checkerKind = KindOn<Them>(checker);
+        Bitboard targets = SquareBit[checker];
+        if (checkerKind >= 3 && checkerKind <= 5) targets |= Between[king][checker];
+        AddBlocks<S>(list, n, Knights<S>(), 2, king, targets);
+        AddBlocks<S>(list, n, Bishops<S>(), 3, king, targets);
+        AddBlocks<S>(list, n, Rooks<S>(), 4, king, targets);
+        AddBlocks<S>(list, n, Queens<S>(), 5, king, targets);
+
+        // En passant blocks a check through the passed square, or removes a checking pawn.
+        Bitboard pawnTargets = Pieces<Them>() & targets;
+        const int ep = plyState[ply].epSquare;
+        if (ep && ((targets & SquareBit[ep]) || checker == Behind<S>(ep, 8))) pawnTargets |= SquareBit[ep];
+        constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
+        AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & pawnTargets, TowardA, king);
+        AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & pawnTargets, TowardH, king);
+
+        const Bitboard blocks = ~Occupied & targets;
+        const Bitboard singles = Forward<S>(Pawns<S>(), 8);
+        for (Bitboard set = singles & blocks; set; set &= set - 1) {
+            const int to = LowestBit(set), from = Behind<S>(to, 8);
+            if (!IsPinned(S, king, from)) AddPawnEvasion<S>(list, n, MoveWord(from, to, 1), to);
+        }
+        constexpr int ThirdRank = S == White ? 3 : 6;
+        for (Bitboard set = Forward<S>(singles & ~Occupied & RankMask[ThirdRank], 8) & blocks; set; set &= set - 1) {
+            const int to = LowestBit(set), from = Behind<S>(to, 16);
+            if (!IsPinned(S, king, from)) list[++n] = MoveWord(from, to, 1);
+        }
+    }
+    list[0] = n;
+    int captures = 0;
+    for (int i = 1; i <= n; i++)
+        if (list[i] & CaptureFlag) captures++;
+    return captures;
+}
+
+int GenerateEvasions(Side side, int ply) {
+    return side == White ? GenerateEvasionsOf<White>(ply) : GenerateEvasionsOf<Black>(ply);
+}

@@ -1,0 +1,38 @@
+// Shared test fixtures: positions, start-up of the tables, a board consistency check, engine runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "board/params.h"
+
+inline constexpr const char* StartPosition = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+inline constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+// En passant that would uncover a rook's check on the own king along the fifth rank.
+inline constexpr const char* EpUncoversCheck = "8/8/8/KPp4r/8/8/8/4k3 w - c6";
+// 218 legal moves, more than a row of 127.
+inline constexpr const char* MostMoves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - -";
+
+// Builds the tables and keys once (with a fixed seed) and sets up the start position.
+void InitEngineOnce();
+
+// Sets the position up and fails the test if it is refused.
+void Setup(std::string_view fen);
+
+// Every derived set, row-1 summary and key recomputed from the piece sets and compared; "" if all agree.
+std::string BoardFaults(int ply, Side side);
+
+// A board snapshot for comparing before and after.
+struct BoardSnapshot {
+    Bitboard sets[22];
+    static BoardSnapshot Take();
+    bool operator==(const BoardSnapshot&) const = default;
+};
+
+// Runs the engine binary in a fresh temporary folder with the given standard input; its output.
+std::string RunEngine(const std::string& input);
+
+// Finds a move of the side to move by its coordinates ("e2e4", "e7e8n") among the generated moves.
+Move FindMove(std::string_view text, int ply = 1);
