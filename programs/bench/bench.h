@@ -1,0 +1,5 @@
+// The benchmark program: each part measures one subsystem and prints its figures.
+#pragma once
+
+// Leaves per second of perft without bulk counting, best of three runs.
+void BenchPerft();
