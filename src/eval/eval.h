@@ -1,0 +1,15 @@
+// The static evaluation: material, phase and the blend of the middlegame and endgame sums.
+#pragma once
+
+#include "board/params.h"
+
+// Evaluator state shared by the evaluation units, rewritten by every call of Evaluate.
+// Scores are White's point of view; the draw scales are factors in 64ths (64: no scaling).
+extern int mgScore, egScore;
+extern Square whiteKingSq, blackKingSq;
+extern Bitboard allPawns;
+extern int drawScaleWhite, drawScaleBlack;
+
+// The position in PlyState row ply with side to move, scored for the side to move. alpha and beta are
+// the caller's window: at a null window far outside it the evaluation may stop early.
+int Evaluate(Side side, int ply, int alpha, int beta);

@@ -1,0 +1,78 @@
+// Static exchange evaluation: what a move wins or loses once both sides have traded on its target square.
+#include "search/see.h"
+
+#include <algorithm>
+
+#include "board/attacks.h"
+#include "board/bitboards.h"
+#include "movegen/captures.h"
+
+// A square sees at most 31 captures after the move itself; slot 0 is unused.
+static constexpr int MaxGains = 34;
+
+// The squares above a square's index, and below it.
+static Bitboard SquaresAbove(Square s) { return s == 63 ? 0 : ~Bitboard{0} << (s + 1); }
+static Bitboard SquaresBelow(Square s) { return (Bitboard{1} << s) - 1; }
+
+void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
+    const Bitboard rooksQueens = WhiteRooksQueens | BlackRooksQueens;
+    const Bitboard bishopsQueens = WhiteBishopsQueens | BlackBishopsQueens;
+    Bitboard line;
+    switch (direction) {
+    case 1: case -1: line = GetFileAttacks(square) & rooksQueens; break;
+    case 10: case -10: line = GetRankAttacks(square) & rooksQueens; break;
+    case 11: case -11: line = GetDiagA1H8Attacks(square) & bishopsQueens; break;
+    case 9: case -9: line = GetDiagA8H1Attacks(square) & bishopsQueens; break;
+    default: return;
+    }
+    // Steps toward the h-file, rank 8 or a8 lead to higher square numbers; the others to lower ones.
+    const bool upward = direction == 1 || direction == 10 || direction == 11 || direction == -9;
+    attackers |= line & (upward ? SquaresAbove(square) : SquaresBelow(square));
+}
+
+// Sliders and pawns can uncover a man behind them on the line to the target; knights and kings cannot.
+static bool CanUncover(int kind) { return kind == 1 || kind == 3 || kind == 4 || kind == 5; }
+
+// The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
+static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
+    const Bitboard sets[2][6] = {
+        {WhitePawns, WhiteKnights, WhiteBishops, WhiteRooks, WhiteQueens, WhiteKing},
+        {BlackPawns, BlackKnights, BlackBishops, BlackRooks, BlackQueens, BlackKing}};
+    for (int k = 0; k < 6; k++) {
+        const Bitboard mine = attackers & sets[side][k];
+        if (mine) {
+            square = LowestBit(mine);
+            kind = k + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+int StaticExchange(Side side, Move move) {
+    const Square from = FromSquare(move);
+    const Square to = ToSquare(move);
+    const int promotion = PromotionKind(move);
+    int gain[MaxGains];
+    Bitboard attackers = AttackersOf(to);
+    int onSquare = promotion ? PieceValue[promotion + 6] - 100 : PieceValue[PieceOn(from) + 6];
+    gain[1] = PieceValue[PieceOn(to) + 6] + (promotion ? PieceValue[promotion + 6] : 0);
+    attackers &= ~SquareBit[from];
+    if (CanUncover(MovingKind(move))) AddXrayAttacker(from, Direction[to][from], attackers);
+    Side mover = side;
+    int n = 1;
+    while (attackers) {
+        mover ^= 1;
+        Square square;
+        int kind;
+        if (!LeastAttacker(mover, attackers, square, kind)) break;
+        n++;
+        gain[n] = onSquare - gain[n - 1];
+        onSquare = PieceValue[kind + 6];
+        attackers &= ~SquareBit[square];
+        if (CanUncover(kind)) AddXrayAttacker(square, Direction[to][square], attackers);
+    }
+    // Either side may stop capturing when going on would cost it.
+    for (int k = n; k >= 2; k--) gain[k - 1] = std::min(gain[k - 1], -gain[k]);
+    return gain[1];
+}

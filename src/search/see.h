@@ -1,0 +1,19 @@
+// Static exchange evaluation: what a move wins or loses once both sides have traded on its target square.
+#pragma once
+
+#include <array>
+
+#include "board/params.h"
+
+// Exchange values by piece code + 6 (black king .. white king); the king is worth the mate score, so a
+// line in which a king is recaptured is never the one chosen.
+inline constexpr std::array<int, 13> PieceValue = {32700, 1200, 600, 400, 400, 100, 0,
+                                                   100,   400,  400, 600, 1200, 32700};
+
+// Material the side playing move gains (0 or more: the move loses nothing), in PieceValue units.
+// Works for quiet moves too. Reads the board and changes nothing.
+int StaticExchange(Side side, Move move);
+
+// Adds to attackers the rook-like or bishop-like man that stood hidden behind the man just gone from
+// square, looking away from the target along direction (the mailbox step from the target to square).
+void AddXrayAttacker(Square square, int direction, Bitboard& attackers);
