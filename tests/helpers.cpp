@@ -35,7 +35,7 @@ void InitEngineOnce() {
     NewGame();
 }
 
-void Setup(std::string_view fen) {
+void LoadPosition(std::string_view fen) {
     const char* refusal = SetupFromFen(fen);
     ASSERT_EQ(refusal, nullptr) << fen << ": " << refusal;
 }

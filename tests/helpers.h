@@ -19,7 +19,7 @@ inline constexpr const char* MostMoves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN
 void InitEngineOnce();
 
 // Sets the position up and fails the test if it is refused.
-void Setup(std::string_view fen);
+void LoadPosition(std::string_view fen);
 
 // Every derived set, row-1 summary and key recomputed from the piece sets and compared; "" if all agree.
 std::string BoardFaults(int ply, Side side);

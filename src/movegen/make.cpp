@@ -65,7 +65,8 @@ static bool MakeMoveOf(Move move, int ply) {
 
     const int kind = MovingKind(move), from = FromSquare(move), to = ToSquare(move);
     bool capture = move & CaptureFlag;
-    nxt.castleRights = cur.castleRights & CastleMask[from];
+    // A king or rook leaving home, or a rook taken on its corner, gives up the right.
+    nxt.castleRights = cur.castleRights & CastleMask[from] & CastleMask[to];
     int material = cur.materialBalance;
     int units[2] = {cur.pieceUnits[0], cur.pieceUnits[1]};
 

@@ -1,0 +1,135 @@
+#include "board/init.h"
+
+#include "board/bitboards.h"
+#include "helpers.h"
+
+static Bitboard Sq(const char* name) { return SquareBit[SquareFromName(name)]; }
+
+// The squares a slider on s reaches by walking each step until the first occupied square.
+static Bitboard WalkAttacks(int s, Bitboard occupied, std::initializer_list<std::pair<int, int>> steps) {
+    Bitboard attacks = 0;
+    for (auto [df, dr] : steps) {
+        int f = s % 8 + df, r = s / 8 + dr;
+        for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+            attacks |= Bitboard{1} << (8 * r + f);
+            if (occupied & (Bitboard{1} << (8 * r + f))) break;
+        }
+    }
+    return attacks;
+}
+
+TEST(Tables, SliderTablesAgreeWithAWalkOnEveryLineOccupancy) {
+    InitEngineOnce();
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 256; k++) {
+            Bitboard rank = 0, file = 0, diagA1H8 = 0, diagA8H1 = 0, rot90 = 0, rotA1H8 = 0, rotA8H1 = 0;
+            for (int i = 0; i < 8; i++) {
+                if (!(k & (1 << i))) continue;
+                rank |= SquareBit[8 * RankIndex[s] + i];
+                file |= SquareBit[8 * i + FileIndex[s]];
+                rot90 |= SquareBitRot90[8 * i + FileIndex[s]];
+                if (i < DiagA1H8Length[s]) {
+                    const int t = RotA1H8Map[DiagA1H8Shift[s] + i];
+                    diagA1H8 |= SquareBit[t];
+                    rotA1H8 |= SquareBitRotA1H8[t];
+                }
+                if (i < DiagA8H1Length[s]) {
+                    const int t = RotA8H1Map[DiagA8H1Shift[s] + i];
+                    diagA8H1 |= SquareBit[t];
+                    rotA8H1 |= SquareBitRotA8H1[t];
+                }
+            }
+            ASSERT_EQ(RankAttacks[s][k], WalkAttacks(s, rank, {{1, 0}, {-1, 0}})) << s << " " << k;
+            ASSERT_EQ(FileAttacks[s][k], WalkAttacks(s, file, {{0, 1}, {0, -1}})) << s << " " << k;
+            ASSERT_EQ(DiagA1H8Attacks[s][k & DiagA1H8Mask[s]], WalkAttacks(s, diagA1H8, {{1, 1}, {-1, -1}})) << s << " " << k;
+            ASSERT_EQ(DiagA8H1Attacks[s][k & DiagA8H1Mask[s]], WalkAttacks(s, diagA8H1, {{1, -1}, {-1, 1}})) << s << " " << k;
+            // The lookup index is the occupancy byte of the rotated set.
+            ASSERT_EQ((rot90 >> (8 * FileIndex[s])) & 255, static_cast<Bitboard>(k));
+            ASSERT_EQ((rotA1H8 >> DiagA1H8Shift[s]) & DiagA1H8Mask[s], static_cast<Bitboard>(k & DiagA1H8Mask[s]));
+            ASSERT_EQ((rotA8H1 >> DiagA8H1Shift[s]) & DiagA8H1Mask[s], static_cast<Bitboard>(k & DiagA8H1Mask[s]));
+        }
+}
+
+TEST(Tables, RotatedLayouts) {
+    InitEngineOnce();
+    EXPECT_EQ(RotA1H8Map[0], 56);  // a8 alone first
+    EXPECT_EQ(RotA1H8Map[63], 7);  // h1 alone last
+    EXPECT_EQ(RotA8H1Map[0], 63);  // h8 first
+    EXPECT_EQ(RotA8H1Map[63], 0);  // a1 last
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(RotA1H8Map[28 + i], 9 * i);        // a1..h8 at bits 28-35
+        EXPECT_EQ(RotA8H1Map[28 + i], 56 - 7 * i);   // a8..h1 at bits 28-35
+        EXPECT_EQ(SquareBitRot90[8 * i + 3], Bitboard{1} << (8 * 3 + i));
+    }
+    const int shifts[15] = {0, 1, 3, 6, 10, 15, 21, 28, 36, 43, 49, 54, 58, 61, 63};
+    for (int d = 0; d < 15; d++) EXPECT_EQ(DiagA1H8Shift[RotA1H8Map[shifts[d]]], shifts[d]);
+}
+
+TEST(Tables, EdgeCasesOfTheLineTables) {
+    InitEngineOnce();
+    for (int k = 2; k < 256; k += 4) {
+        EXPECT_EQ(RankAttacks[0][k], Sq("b1"));
+        EXPECT_EQ(RankAttacks[0][k | 1], Sq("b1"));
+    }
+    EXPECT_EQ(RankAttacks[0][0], RankMask[1] & ~Sq("a1"));
+    for (int k = 0; k < 256; k++) EXPECT_EQ(DiagA1H8Attacks[7][k], 0u);
+    EXPECT_EQ(DiagA1H8Mask[7], 1);
+    Bitboard b2g7 = 0;
+    for (int i = 1; i < 7; i++) b2g7 |= SquareBit[9 * i];
+    EXPECT_EQ(Between[0][63], b2g7);
+    EXPECT_EQ(Between[0][17], 0u);
+    EXPECT_EQ(Direction[0][17], 0);
+    EXPECT_EQ(Direction[4][28], 1);
+    EXPECT_EQ(Direction[28][24], -10);
+    EXPECT_EQ(Direction[56][7], 9);
+    EXPECT_EQ(Direction[7][56], -9);
+    EXPECT_EQ(Direction[0][63], 11);
+    EXPECT_EQ(Between[4][5], 0u);
+    EXPECT_EQ(Between[4][4], 0u);
+    EXPECT_EQ(Distance[0][63], 7);
+    EXPECT_EQ(PopCount(WithinTwo[0]), 9);
+    EXPECT_EQ(PopCount(WithinTwo[27]), 25);
+}
+
+TEST(Tables, PieceAndPawnMasks) {
+    InitEngineOnce();
+    EXPECT_EQ(KnightAttacks[0], Sq("b3") | Sq("c2"));
+    EXPECT_EQ(PopCount(KingAttacks[27]), 8);
+    EXPECT_EQ(BlackPawnAttackers[SquareFromName("e4")], Sq("d5") | Sq("f5"));
+    EXPECT_EQ(WhitePawnAttackers[SquareFromName("e4")], Sq("d3") | Sq("f3"));
+    EXPECT_EQ(BlackPawnAttackers[SquareFromName("a8")], 0u);
+    EXPECT_EQ(AdjacentBelow[SquareFromName("a8")], FileMask[2]);
+    EXPECT_EQ(AdjacentAbove[SquareFromName("h1")], FileMask[7]);
+    EXPECT_EQ(AdjacentBelow[SquareFromName("e3")], Sq("d1") | Sq("d2") | Sq("f1") | Sq("f2"));
+    EXPECT_EQ(PassedMaskWhite[SquareFromName("e8")], 0u);
+    EXPECT_EQ(PassedMaskWhite[SquareFromName("e6")], Sq("e7") | Sq("e8") | Sq("d8") | Sq("f8"));
+    EXPECT_EQ(PassedMaskBlack[SquareFromName("a3")], Sq("a2") | Sq("a1") | Sq("b1"));
+    EXPECT_EQ(PopCount(BishopLines[27]), 13);
+    EXPECT_EQ(RookLines[0] & Sq("a1"), Sq("a1"));
+    EXPECT_EQ(PopCount(LowerTriangle), 36);
+    EXPECT_EQ(PopCount(LightSquares), 32);
+    EXPECT_TRUE(LightSquares & Sq("h1"));
+    EXPECT_EQ(BlackCornerZone[1], Sq("a8") | Sq("a7") | Sq("b7"));
+}
+
+TEST(Tables, CoordinatesCastlingAndKingPairs) {
+    InitEngineOnce();
+    EXPECT_EQ(BookSquareCode[52], SquareFromName("e2"));
+    EXPECT_EQ(SquareCode[SquareFromName("e2")], 52);
+    EXPECT_EQ(Mailbox[SquareCode[27] + 10].square, 27);
+    EXPECT_EQ(Mailbox[SquareCode[0] + 10 - 11].onBoard, 0);
+    EXPECT_EQ(CastleMask[4], 252);
+    EXPECT_EQ(CastleMask[63], 251);
+    EXPECT_EQ(WhiteShortCastle, CastleFlag | 0x60000u | 6u << 8 | 4u);
+    int counted = 0, legal = 0;
+    for (int t = 0; t < 10; t++)
+        for (int k = 0; k < 64; k++)
+            if (KingPairIndex[t][k] != NotInTable) counted = std::max(counted, KingPairIndex[t][k]);
+    for (int a = 0; a < 64; a++)
+        for (int b = 0; b < 64; b++)
+            if (KingPairOrdinal[a][b] != NotInTable) legal++;
+    EXPECT_EQ(counted, 462);
+    EXPECT_EQ(legal, 3612);
+    EXPECT_EQ(TriangleIndex[SquareFromName("d4")], 9);
+    EXPECT_EQ(TriangleIndex[SquareFromName("e1")], NotInTable);
+}
