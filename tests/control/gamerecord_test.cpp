@@ -1,0 +1,79 @@
+#include "control/gamerecord.h"
+
+#include "board/attacks.h"
+#include "board/bitboards.h"
+#include "control/x.h"
+#include "helpers.h"
+#include "movegen/make.h"
+
+// Plays a move at game level as the main loop will: row 2 becomes row 1, the record grows.
+static void Play(const char* move) {
+    const Move m = FindMove(move);
+    ASSERT_TRUE(MakeMove(sideToMove, m, 1));
+    plyState[1] = plyState[2];
+    fiftyCount[0] = fiftyCount[1];
+    sideToMove = 1 - sideToMove;
+    plyState[1].inCheck = IsAttacked(1 - sideToMove, plyState[1].kingSquare[sideToMove]);
+    PushGameRecord(sideToMove);
+}
+
+TEST(GameRecord, UndoAndRemoveRestoreEarlierPositions) {
+    InitEngineOnce();
+    LoadPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    const BoardSnapshot start = BoardSnapshot::Take();
+    const PlyState startRow = plyState[1];
+    Play("e1d1");
+    Play("a8a1");  // captures the rook and gives check
+    ASSERT_EQ(gameRecordTop, 2);
+    EXPECT_TRUE(plyState[1].inCheck);
+    ExecuteCommand("undo");
+    EXPECT_EQ(gameRecordTop, 1);
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_EQ(plyState[1].materialBalance, 0);
+    EXPECT_FALSE(plyState[1].inCheck);
+    EXPECT_EQ(BoardFaults(1, Black), "");
+    ExecuteCommand("undo");
+    EXPECT_EQ(sideToMove, White);
+    EXPECT_TRUE(BoardSnapshot::Take() == start);
+    EXPECT_EQ(plyState[1].kingSquare[White], 4);
+    EXPECT_EQ(plyState[1].castleRights, startRow.castleRights);
+    EXPECT_EQ(plyState[1].hashKey, startRow.hashKey);
+    ExecuteCommand("undo");  // nothing left to take back
+    EXPECT_EQ(gameRecordTop, 0);
+    Play("e1d1");
+    ExecuteCommand("remove");  // fewer than two recorded moves
+    EXPECT_EQ(gameRecordTop, 1);
+}
+
+TEST(GameRecord, TakeBackRestoresTheEnPassantSquareAndItsKey) {
+    InitEngineOnce();
+    Play("e2e4");
+    const PlyState afterE4 = plyState[1];
+    Play("g8f6");
+    ExecuteCommand("undo");
+    EXPECT_EQ(plyState[1].epSquare, afterE4.epSquare);
+    EXPECT_EQ(plyState[1].hashKey, afterE4.hashKey);
+}
+
+TEST(GameRecord, AFullRecordKeepsItsFirstPositions) {
+    InitEngineOnce();
+    for (int i = 0; i < 150; i++)
+        for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) Play(move);
+    EXPECT_EQ(gameRecordTop, GameRecordSize - 1);
+    ExecuteCommand("remove");
+    EXPECT_EQ(gameRecordTop, GameRecordSize - 3);
+    EXPECT_EQ(BoardFaults(1, sideToMove), "");
+}
+
+TEST(GameRecord, NewGameResetsTheGame) {
+    InitEngineOnce();
+    Play("e2e4");
+    forceMode = true;
+    postThinking = false;
+    NewGame();
+    EXPECT_EQ(gameRecordTop, 0);
+    EXPECT_EQ(gameMoveCount, 1);
+    EXPECT_FALSE(forceMode);
+    EXPECT_TRUE(postThinking);
+    EXPECT_EQ(sideToMove, White);
+}
