@@ -5,6 +5,7 @@
 
 #include "board/init.h"
 #include "board/platform.h"
+#include "control/config.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"
@@ -22,6 +23,7 @@ void StartUp() {
     InitPawnMasks();
     SeedRandomFromClock();
     InitKeys();
+    ReadConfig();  // sizes and allocates the transposition tables and the pawn hash
     uciMode = false;
     xboardMode = false;
     SetTimeDefaults();

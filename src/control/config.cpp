@@ -1,0 +1,85 @@
+// The configuration file "kelvo.cfg": table sizes, resignation, the tablebase folder.
+#include "control/config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "eval/pawnev.h"
+#include "search/hash.h"
+
+std::int64_t hashSizeUnits;
+int resignThreshold = 750;
+bool resignEnabled;
+std::string egtbPath = "\\";
+
+// A file this short cannot hold the settings: it is replaced by the default file.
+static constexpr std::uintmax_t ShortestConfigFile = 111;
+
+// Upper bounds that keep a mistyped size from asking for more memory than a machine has.
+static constexpr std::int64_t MaxHashBuckets = std::int64_t{1} << 24;     // 1 GB a table
+static constexpr std::int64_t MaxPawnHashEntries = std::int64_t{1} << 26;  // 1 GB
+
+static constexpr const char* DefaultConfigLines[7] = {
+    "HashSize=1048576", ";1 unit=32 bytes. Default=32M", "PSize=262144", ";1 unit=16 bytes. Default=4M",
+    "Resign=750",       "EGTB_path=\\",                  "; Default  (\\) - in engine folder",
+};
+
+static void WriteDefaultConfig() {
+    std::ofstream file(ConfigFileName, std::ios::binary | std::ios::trunc);
+    for (const char* line : DefaultConfigLines) file << line << "\r\n";
+}
+
+// A whole value that is a decimal integer; anything else leaves the setting as it was.
+static bool ReadNumber(std::string_view text, std::int64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+struct ConfigValues {
+    std::int64_t pawnHashSize = 1;
+};
+
+static void ReadConfigLine(std::string_view line, ConfigValues& values) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
+    std::int64_t number = 0;
+    if (key == "HashSize" && ReadNumber(value, number)) hashSizeUnits = number;
+    else if (key == "PSize" && ReadNumber(value, number)) values.pawnHashSize = number;
+    else if (key == "Resign" && ReadNumber(value, number) && number >= -32700 && number <= 32700) {
+        resignEnabled = number != 0;
+        if (number != 0) resignThreshold = static_cast<int>(number);
+    } else if (key == "EGTB_path") {
+        egtbPath = value.empty() ? "\\" : std::string(value);
+        if (egtbPath.back() != '\\' && egtbPath.back() != '/') egtbPath += '\\';
+    }
+    if (hashSizeUnits <= 0) hashSizeUnits = 1;
+}
+
+static bool ConfigFileUsable() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(ConfigFileName, error);
+    return !error && size >= ShortestConfigFile;
+}
+
+void ReadConfig() {
+    ConfigValues values;
+    hashSizeUnits = 1;
+    resignEnabled = false;
+    if (!ConfigFileUsable()) WriteDefaultConfig();
+    // A folder that cannot hold the file still gets the default settings, from memory.
+    if (ConfigFileUsable()) {
+        std::ifstream file(ConfigFileName, std::ios::binary);
+        for (std::string line; std::getline(file, line);) ReadConfigLine(line, values);
+    } else {
+        for (const char* line : DefaultConfigLines) ReadConfigLine(line, values);
+    }
+    const std::int64_t buckets = std::clamp<std::int64_t>(hashSizeUnits / 4, 1, MaxHashBuckets);
+    AllocateHash(static_cast<std::uint32_t>(buckets));
+    AllocatePawnHash(static_cast<std::uint64_t>(std::clamp<std::int64_t>(values.pawnHashSize, 1, MaxPawnHashEntries)));
+}
