@@ -1,15 +1,32 @@
-// The time control the engine plays under.
+// The time control the engine plays under, and the time budget of one searched move.
 #pragma once
 
 inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the time left
 inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
 inline constexpr int TimeModeFixed = 3;      // fixed time per move
 
+// Nodes between two clock readings, by the size of the budget.
+inline constexpr int ClockCheckFixed = 50000;
+inline constexpr int ClockCheckLong = 250000;
+inline constexpr int ClockCheckMedium = 100000;
+inline constexpr int ClockCheckShort = 1000;
+
 extern int timeMode;
 extern int movesPerSession;
 extern int movesLeft;
-extern int fixedMoveTime;   // seconds
-extern int timeIncrement;   // seconds
+extern int fixedMoveTime;       // seconds
+extern int timeIncrement;       // seconds
+extern int timeLeft;            // centiseconds on the engine's clock
+extern int moveTimeBudget;      // centiseconds for the move being searched
+extern int clockCheckInterval;  // nodes
+extern int halfTimeLeft;        // centiseconds
+extern bool extraTimeAllowed;   // the search may raise its budget to halfTimeLeft on an aspiration failure
+extern bool extraTimeInUse;
+extern bool depthLimited;       // set with depthLimit by a depth command; caps the iterations
+extern int depthLimit;
 
 // No protocol yet: ten seconds a move.
 void SetTimeDefaults();
+
+// Sets the budget, the clock-check interval and the extra-time values for the next searched move.
+void ComputeTimeBudget();

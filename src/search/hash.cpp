@@ -1,11 +1,20 @@
-// Position keys: the random key tables and the keys computed from scratch.
+// Position keys and the transposition tables.
 #include "search/hash.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "board/bitboards.h"
 #include "board/init.h"
 #include "board/platform.h"
+#include "eval/pawnev.h"
+#include "movegen/make.h"
+#include "search/history.h"
+#include "search/pv.h"
 
 std::uint64_t PieceKeys[12][64];
 std::uint64_t EpKeys[64];
@@ -64,4 +73,131 @@ std::uint32_t ComputePawnKey() {
         else if (piece == 0) ReportBoardError();
     }
     return key;
+}
+
+// Until the first allocation each table is one built-in bucket, so an index is always inside it.
+static HashBucket firstWhite, firstBlack;
+
+HashBucket* TransTableWhite = &firstWhite;
+HashBucket* TransTableBlack = &firstBlack;
+std::uint32_t hashBuckets = 1, hashMask = 0;
+int hashAge;
+
+static std::unique_ptr<HashBucket[]> whiteStore, blackStore;
+
+static constexpr int AgeBits = 0x7F;
+static constexpr int DepthShift = 7;
+static constexpr int BoundShift = 13;
+// Below this many piece units a side is in the endgame, where the newest result always wins its slot.
+static constexpr int EndgameUnits = 15;
+
+void AllocateHash(std::uint32_t buckets) {
+    whiteStore.reset();
+    blackStore.reset();
+    std::uint32_t count = std::bit_floor(std::max<std::uint32_t>(buckets, 1));
+    for (; count > 1; count /= 2) {
+        whiteStore.reset(new (std::nothrow) HashBucket[count]());
+        blackStore.reset(new (std::nothrow) HashBucket[count]());
+        if (whiteStore && blackStore) break;
+        whiteStore.reset();
+        blackStore.reset();
+    }
+    if (count == 1) firstWhite = firstBlack = HashBucket{};
+    TransTableWhite = count > 1 ? whiteStore.get() : &firstWhite;
+    TransTableBlack = count > 1 ? blackStore.get() : &firstBlack;
+    hashBuckets = count;
+    hashMask = count - 1;
+}
+
+static HashBucket& BucketOf(Side side, std::uint64_t key) {
+    HashBucket* table = side == White ? TransTableWhite : TransTableBlack;
+    return table[static_cast<std::uint32_t>(key) & hashMask];
+}
+
+static bool SameKey(const HashEntry& entry, std::uint64_t key) {
+    return entry.keyLow == static_cast<std::uint32_t>(key) && entry.keyHigh == static_cast<std::uint32_t>(key >> 32);
+}
+
+static int DepthOf(const HashEntry& entry) { return (entry.info >> DepthShift) & MaxHashDepth; }
+static int BoundOf(const HashEntry& entry) { return (entry.info >> BoundShift) & 3; }
+
+int ProbeHash(Side side, int depth, int ply, int beta, bool& mateThreat, bool& allowNull) {
+    PlyState& row = plyState[ply];
+    const HashBucket& bucket = BucketOf(side, row.hashKey);
+    int result = NoHashScore;
+    for (const HashEntry& entry : bucket.slot) {
+        if (!SameKey(entry, row.hashKey)) continue;
+        const int score = entry.score - MateScore;
+        row.hashMove = entry.move;
+        if (entry.info & MateThreatBit) mateThreat = true;
+        // An upper bound below beta says a null move would not fail high here either.
+        if (BoundOf(entry) == BoundUpper && score < beta) allowNull = false;
+        if (DepthOf(entry) >= depth) {
+            row.hashBound = BoundOf(entry);
+            result = score;
+        }
+    }
+    return result;
+}
+
+static std::uint16_t PackInfo(int depth, int bound, bool mateThreat) {
+    const int info = hashAge | std::clamp(depth, 0, MaxHashDepth) << DepthShift | bound << BoundShift |
+                     (mateThreat ? MateThreatBit : 0);
+    return static_cast<std::uint16_t>(info);
+}
+
+// Older slots first (ages wrap after MaxHashAge), then shallower ones.
+static int ReplacementValue(const HashEntry& entry) {
+    const int age = entry.info & AgeBits;
+    const int older = hashAge - age + (age > hashAge ? MaxHashAge : 0);
+    return older * 256 - DepthOf(entry);
+}
+
+void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, bool mateThreat) {
+    const PlyState& row = plyState[ply];
+    const bool endgame = row.pieceUnits[White] < EndgameUnits && row.pieceUnits[Black] < EndgameUnits;
+    const std::uint16_t stored = static_cast<std::uint16_t>(std::clamp(score, -MateScore, MateScore) + MateScore);
+    HashBucket& bucket = BucketOf(side, row.hashKey);
+    HashEntry* victim = &bucket.slot[0];
+    int victimValue = INT_MIN;
+    for (HashEntry& entry : bucket.slot) {
+        if (SameKey(entry, row.hashKey)) {
+            if (entry.move == 0) entry.move = move;
+            if (DepthOf(entry) <= depth || endgame) {
+                entry.move = move;
+                entry.score = stored;
+                entry.info = PackInfo(depth, bound, mateThreat);
+            } else {
+                entry.info = static_cast<std::uint16_t>((entry.info & ~AgeBits) | hashAge);
+            }
+            return;
+        }
+        const int value = ReplacementValue(entry);
+        if (value > victimValue) {
+            victimValue = value;
+            victim = &entry;
+        }
+    }
+    victim->keyLow = static_cast<std::uint32_t>(row.hashKey);
+    victim->keyHigh = static_cast<std::uint32_t>(row.hashKey >> 32);
+    victim->move = move;
+    victim->score = stored;
+    victim->info = PackInfo(depth, bound, mateThreat);
+}
+
+void ClearHash() {
+    std::fill_n(TransTableWhite, hashBuckets, HashBucket{});
+    std::fill_n(TransTableBlack, hashBuckets, HashBucket{});
+    ClearPawnHash();
+}
+
+void StorePV(Side side, int ply) {
+    if (ply > pvEnd[1] || ply >= PlyRows - 2) return;
+    const Move move = pvTable[1][ply];
+    if (move == 0 || !IsValidMove(side, move, ply)) return;
+    if (MakeMove(side, move, ply)) {
+        StorePV(1 - side, ply + 1);
+        StoreHash(side, 0, ply, BoundExact, 0, move, false);
+    }
+    UnmakeMove(side, move);
 }

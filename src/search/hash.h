@@ -1,4 +1,4 @@
-// Position keys: the random key tables and the keys computed from scratch.
+// Position keys and the transposition tables.
 #pragma once
 
 #include "board/params.h"
@@ -19,3 +19,50 @@ std::uint32_t Random32();
 // Key of the men on the board, with the given side to move and en-passant square (0 = none).
 std::uint64_t ComputeHashKey(Side side, Square epSquare);
 std::uint32_t ComputePawnKey();
+
+// The transposition tables: one per side to move, buckets of four 16-byte entries.
+struct HashEntry {
+    std::uint32_t keyLow;
+    std::uint32_t keyHigh;
+    Move move;            // best or refuting move; 0 = none
+    std::uint16_t score;  // score + MateScore
+    std::uint16_t info;   // age in bits 0-6, depth 7-12, bound 13-14, MateThreatBit 15
+};
+
+struct alignas(64) HashBucket {
+    HashEntry slot[4];
+};
+
+static_assert(sizeof(HashEntry) == 16 && sizeof(HashBucket) == 64);
+
+// Every score lies within -MateScore .. MateScore; the side to move mated at ply p scores p - MateScore - 1.
+inline constexpr int MateScore = 32700;
+inline constexpr int NoHashScore = 50000;
+inline constexpr int BoundExact = 0;
+inline constexpr int BoundUpper = 1;  // every move failed low: the score is at most this
+inline constexpr int BoundLower = 2;  // a move failed high: the score is at least this
+inline constexpr int MaxHashAge = 100;
+inline constexpr int MaxHashDepth = 63;
+inline constexpr std::uint32_t StartHashBuckets = 262144;
+
+extern HashBucket* TransTableWhite;
+extern HashBucket* TransTableBlack;
+extern std::uint32_t hashBuckets, hashMask;
+extern int hashAge;
+
+// Allocates both tables anew, empty, with the largest power of two of buckets not above the count
+// (at least one); a failed allocation halves the count until it succeeds.
+void AllocateHash(std::uint32_t buckets);
+
+// The score stored for the position at ply when its entry is at least depth deep, else NoHashScore.
+// Sets hashMove (and hashBound for a usable score) of the ply's row; may set mateThreat and clear allowNull.
+int ProbeHash(Side side, int depth, int ply, int beta, bool& mateThreat, bool& allowNull);
+
+// Depths above MaxHashDepth are stored as MaxHashDepth, which keeps them usable at every depth it covers.
+void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, bool mateThreat);
+
+// Empties both tables and the pawn hash.
+void ClearHash();
+
+// Stores the root line of the last iteration, from ply on, as the hash moves of its positions.
+void StorePV(Side side, int ply);

@@ -1,0 +1,88 @@
+// Move-ordering memories of one search (history counters, killer moves) and the move validity test.
+#include "search/history.h"
+
+#include <algorithm>
+
+#include "board/attacks.h"
+#include "board/bitboards.h"
+#include "movegen/captures.h"
+
+int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
+Move Killers[KillerPlies][3];
+
+void UpdateHistory(Side side, Move move, int ply, int depth) {
+    if (move & TacticalMask) return;
+    (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)] += depth * depth;
+    Move* killers = Killers[ply];
+    if (killers[1] == move) return;
+    killers[2] = killers[1];
+    killers[1] = move;
+}
+
+void ClearHistory() {
+    std::fill_n(HistoryWhite, HistorySize, 0);
+    std::fill_n(HistoryBlack, HistorySize, 0);
+    for (int ply = 0; ply < KillerPlies; ply++) {
+        Killers[ply][1] = Killers[ply][2] = 0;
+        plyState[ply].hashMove = 0;
+    }
+}
+
+// The man on to is what the move says it captures: the enemy piece of that kind, or nothing.
+template <Side S>
+static bool TargetMatches(Square to, int captured) {
+    constexpr int EnemySign = S == White ? -1 : 1;
+    return PieceOn(to) == EnemySign * captured;
+}
+
+// Castling: the right, an empty path, the rook in its corner and no attacked square on the king's way.
+template <Side S>
+static bool CastlingValid(Square to, int rights) {
+    constexpr Side Them = 1 - S;
+    constexpr int Home = S == White ? 4 : 60;
+    constexpr int ShortRight = S == White ? 1 : 4, LongRight = S == White ? 2 : 8;
+    constexpr Bitboard ShortPath = S == White ? WhiteShortPath : BlackShortPath;
+    constexpr Bitboard LongPath = S == White ? WhiteLongPath : BlackLongPath;
+    if (!(rights & (ShortRight | LongRight))) return false;
+    if (to == Home + 2)
+        return (rights & ShortRight) && !(Occupied & ShortPath) && (Rooks<S>() & SquareBit[Home + 3]) &&
+               !AttackedBy<Them>(Home) && !AttackedBy<Them>(Home + 1) && !AttackedBy<Them>(Home + 2);
+    return (rights & LongRight) && !(Occupied & LongPath) && (Rooks<S>() & SquareBit[Home - 4]) &&
+           !AttackedBy<Them>(Home) && !AttackedBy<Them>(Home - 1) && !AttackedBy<Them>(Home - 2);
+}
+
+// En passant is told by its flag: the capture generator gives it a captured kind of 1, the evasion
+// generator 0, and a diagonal word without the flag would be made as an ordinary move.
+template <Side S>
+static bool PawnMoveValid(Move move, Square from, Square to, int captured, int ply) {
+    constexpr int Up = S == White ? 8 : -8;
+    constexpr int EnemyPawn = S == White ? -1 : 1;
+    if (to - from == Up) return PieceOn(to) == 0;
+    if (to - from == 2 * Up) return PieceOn(to) == 0 && PieceOn(from + Up) == 0;
+    if (move & EnPassantFlag)
+        return PieceOn(to) == 0 && PieceOn(to - Up) == EnemyPawn && to == plyState[ply].epSquare;
+    return captured != 0 && TargetMatches<S>(to, captured);
+}
+
+template <Side S>
+static bool IsValidMoveOf(Move move, int ply) {
+    constexpr int Sign = S == White ? 1 : -1;
+    const int kind = MovingKind(move), captured = CapturedKind(move);
+    const Square from = FromSquare(move), to = ToSquare(move);
+    if (kind == 0 || from > 63 || to > 63 || PieceOn(from) != Sign * kind) return false;
+    switch (kind) {
+    case 1: return PawnMoveValid<S>(move, from, to, captured, ply);
+    case 3: return (GetBishopAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case 4: return (GetRookAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case 5:
+        return ((GetBishopAttacks(from) | GetRookAttacks(from)) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case 6:
+        if (to - from == 2 || from - to == 2) return CastlingValid<S>(to, plyState[ply].castleRights);
+        return TargetMatches<S>(to, captured);
+    default: return TargetMatches<S>(to, captured);
+    }
+}
+
+bool IsValidMove(Side side, Move move, int ply) {
+    return side == White ? IsValidMoveOf<White>(move, ply) : IsValidMoveOf<Black>(move, ply);
+}

@@ -1,0 +1,27 @@
+// Move-ordering memories of one search (history counters, killer moves) and the move validity test.
+#pragma once
+
+#include "board/params.h"
+
+inline constexpr int HistorySize = 16384;
+inline constexpr int KillerPlies = 51;
+
+// Indexed by move AND 0x3FFF (from + 256 * to): the piece making the move does not enter.
+extern int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
+// Slot 1 the latest quiet cut-off move of the ply, slot 2 the one before; slot 0 unused.
+extern Move Killers[KillerPlies][3];
+
+inline constexpr int HistoryIndex(Move move) { return move & 0x3FFF; }
+inline int HistoryOf(Side side, Move move) {
+    return (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)];
+}
+
+// A quiet move failed high at ply with depth to go: depth squared to its counter, and a killer slot.
+void UpdateHistory(Side side, Move move, int ply, int depth);
+
+// Empties the counters, the killers and the hash moves of every ply.
+void ClearHistory();
+
+// Whether a move word from elsewhere (table, killer, line, book) can be played by side in the position
+// at ply. Whether it leaves the own king in check is left to MakeMove.
+bool IsValidMove(Side side, Move move, int ply);
