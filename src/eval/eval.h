@@ -1,4 +1,5 @@
-// The static evaluation: material, phase and the blend of the middlegame and endgame sums.
+// The static evaluation: material, phase, the blend of the middlegame and endgame sums, the lazy
+// exits, the pawnless endings and the draw scales.
 #pragma once
 
 #include "board/params.h"
@@ -13,3 +14,6 @@ extern int drawScaleWhite, drawScaleBlack;
 // The position in PlyState row ply with side to move, scored for the side to move. alpha and beta are
 // the caller's window: at a null window far outside it the evaluation may stop early.
 int Evaluate(Side side, int ply, int alpha, int beta);
+
+// Positions without pawns: tablebase, mating patterns and mop-up; the result in mgScore.
+void EvaluatePawnless(Side side, int ply);

@@ -1,0 +1,27 @@
+// Board-shaped evaluation tables written as diagrams, and the mirror through which Black reads them.
+#pragma once
+
+#include <array>
+
+#include "board/params.h"
+
+using SquareTable = std::array<int, 64>;
+
+// The diagram lists rank 8 first, files a..h left to right; the table is indexed by square (a1 = 0).
+consteval SquareTable FromDiagram(const SquareTable& diagram) {
+    SquareTable table{};
+    for (int i = 0; i < 64; i++) table[(7 - i / 8) * 8 + i % 8] = diagram[i];
+    return table;
+}
+
+// The table mirrored left to right: a square reads the entry of its rank at file 9 - file.
+consteval SquareTable MirrorFiles(const SquareTable& table) {
+    SquareTable mirrored{};
+    for (int s = 0; s < 64; s++) mirrored[s] = table[(s & 56) + 7 - (s & 7)];
+    return mirrored;
+}
+
+// Tables are written for White; Black reads a square table at 63 - square (rank and file mirrored)
+// and a by-rank table at 9 - rank.
+template <Side S> constexpr Square Relative(Square s) { return S == White ? s : 63 - s; }
+template <Side S> constexpr int RelativeRank(int rank) { return S == White ? rank : 9 - rank; }
