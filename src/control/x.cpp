@@ -7,7 +7,9 @@
 #include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
+#include "eval/eval.h"
 #include "movegen/perft.h"
+#include "search/hash.h"
 
 bool xboardMode;
 bool uciMode;
@@ -42,6 +44,9 @@ static std::string_view TrimSpaces(std::string_view text) {
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+// The game position lives in row 1; the score is White's view whichever side is to move.
+static void EvalCommand() { WriteLine("Evaluation  " + std::to_string(Evaluate(White, 1, -MateScore, MateScore))); }
 
 static void Help() {
     WriteLine("          help                                  - this screen");
@@ -91,7 +96,8 @@ void ExecuteCommand(std::string_view line) {
     if (line.empty()) return;
     engineToMove = false;
     const std::string_view word = line.substr(0, line.find(' '));
-    if (word == "help" && !xboardMode) Help();
+    if (word == "eval") EvalCommand();
+    else if (word == "help" && !xboardMode) Help();
     else if (word == "setboard") SetBoard(line);
     else if (word == "perft" && !xboardMode) PerftCommand(line);
     else if (word == "undo") Undo(1);
