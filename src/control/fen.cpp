@@ -135,6 +135,11 @@ static void DropUnsupportedEpSquare(FenPosition& pos) {
 }
 
 static const char* RefusalOf(const FenPosition& pos) {
+    Bitboard seen = 0;
+    for (Bitboard set : pos.men) {
+        if (seen & set) return "two men on one square";
+        seen |= set;
+    }
     if (PopCount(pos.men[10]) != 1) return "White must have exactly one king";
     if (PopCount(pos.men[11]) != 1) return "Black must have exactly one king";
     if ((pos.men[0] | pos.men[1]) & (RankMask[1] | RankMask[8])) return "a pawn on the first or last rank";
@@ -154,16 +159,18 @@ static const char* ReadFen(std::string_view fen, FenPosition& pos) {
     const char* why = nullptr;
     const int after = ReadBoardField(fen, pos, why);
     if (after < 0) return why;
-    Bitboard seen = 0;
-    for (Bitboard set : pos.men) {
-        if (seen & set) return "two men on one square";
-        seen |= set;
-    }
     ReadOtherFields(fen, static_cast<std::size_t>(after), pos);
     if (const char* refusal = RefusalOf(pos)) return refusal;
     DropUnsupportedRights(pos);
     DropUnsupportedEpSquare(pos);
     return nullptr;
+}
+
+const char* BoardRefusal(Side side) {
+    FenPosition pos;
+    for (int k = 0; k < 12; k++) pos.men[k] = *BoardSets[k];
+    pos.side = side;
+    return RefusalOf(pos);
 }
 
 void CompletePosition(Side side, Square epSquare) {

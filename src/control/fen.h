@@ -13,6 +13,9 @@ inline constexpr std::string_view StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP
 // was and the answer is the reason. nullptr when the position was set up.
 const char* SetupFromFen(std::string_view fen);
 
+// Why the men now on the board, with side to move, give no playable position; nullptr if they do.
+const char* BoardRefusal(Side side);
+
 // Completes row 1 and the derived sets from the twelve piece sets: unions, rotated occupancies,
 // king squares, material, keys and the in-check flag of side, the side to move.
 void CompletePosition(Side side, Square epSquare);

@@ -1,11 +1,15 @@
 // The game record, the game's move list, take-back and the new game.
 #include "control/gamerecord.h"
 
+#include "board/attacks.h"
+#include "board/preeval.h"
 #include "control/engine.h"
 #include "control/fen.h"
 #include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
+#include "movegen/make.h"
+#include "search/pv.h"
 
 GameRecordEntry gameRecord[GameRecordSize];
 int gameRecordTop = -1;
@@ -49,4 +53,21 @@ void NewGame() {
     bookEnabled = bookLoaded;
     gameMoveCount = 1;
     resignCount = 0;
+}
+
+void PlayGameMove(Move move, bool record) {
+    MakeMove(sideToMove, move, 1);
+    if (gameMoveCount <= GameMovesSize) gameMoves[gameMoveCount++ - 1] = static_cast<int>(move & 16383);
+    plyState[1] = plyState[2];
+    fiftyCount[0] = fiftyCount[1];
+    RecordGameKey();
+    sideToMove = 1 - sideToMove;
+    plyState[1].inCheck = IsAttacked(1 - sideToMove, plyState[1].kingSquare[sideToMove]);
+    if (record) PushGameRecord(sideToMove);
+}
+
+void PrintDrawClaims() {
+    if (fiftyCount[0] >= 100) WriteLine("1/2-1/2 {50 Moves Rule}");
+    if (GameRepetition()) WriteLine("1/2-1/2 {Repetition}");
+    if (InsufficientMaterial(1)) WriteLine("1/2-1/2 {Insufficient Material}");
 }

@@ -30,3 +30,10 @@ void TakeBack(int n);
 
 // The start position and the per-game defaults.
 void NewGame();
+
+// Plays a legal move of the side to move at game level: the position after it becomes row 1 and
+// its key joins the key history. Recorded moves can be taken back; a UCI move list is not recorded.
+void PlayGameMove(Move move, bool record = true);
+
+// The draw claims a game move may bring: fifty moves, repetition, insufficient material.
+void PrintDrawClaims();

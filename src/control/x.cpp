@@ -7,6 +7,8 @@
 #include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
+#include "control/uci.h"
+#include "control/xboard.h"
 #include "eval/eval.h"
 #include "movegen/perft.h"
 #include "search/hash.h"
@@ -25,21 +27,19 @@ std::string_view NextToken(std::string_view line, std::size_t start) {
     return rest.substr(0, rest.find(' '));
 }
 
-// Everything after the first space, cut to the argument limit.
-static std::string_view RestOfLine(std::string_view line) {
+std::string_view RestOfLine(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return {};
     return line.substr(space + 1, MaxArgumentLength);
 }
 
-// A plain decimal integer filling the whole text.
-static bool ParseInteger(std::string_view text, int& value) {
+bool ParseInteger(std::string_view text, int& value) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && !text.empty();
 }
 
-static std::string_view TrimSpaces(std::string_view text) {
+std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -86,6 +86,17 @@ static void Quit() {
     quitRequested = true;
 }
 
+static void Force() {
+    forceMode = true;
+    engineToMove = false;
+}
+
+// "go" makes the engine move in either protocol; at the console it does nothing.
+static void Go(std::string_view line) {
+    if (xboardMode) XboardGo();
+    else if (uciMode) UciGo(line);
+}
+
 static bool IsIgnored(std::string_view word) {
     for (std::string_view ignored : {"random", "otim", "?", "draw", "result", "accepted", "easy", "hard", "stop"})
         if (word == ignored) return true;
@@ -100,9 +111,31 @@ void ExecuteCommand(std::string_view line) {
     else if (word == "help" && !xboardMode) Help();
     else if (word == "setboard") SetBoard(line);
     else if (word == "perft" && !xboardMode) PerftCommand(line);
+    else if (word == "xboard" && !xboardMode) EnterXboard();
+    else if (word == "uci" || word == "Uci" || word == "UCI") EnterUci();
+    else if (word == "isready" && uciMode) IsReady();
+    else if (word == "setoption" && uciMode) SetOption(line);
+    else if (word == "position" && uciMode) Position(line);
+    else if (word == "protover" && xboardMode) Protover();
+    else if (word == "ping" && xboardMode) Ping(line);
+    else if (word == "new" && xboardMode) NewGame();
+    else if (word == "edit" && xboardMode) StartEdit();
     else if (word == "undo") Undo(1);
     else if (word == "remove") Undo(2);
     else if (word == "quit") Quit();
     else if (IsIgnored(word)) return;
+    else if (word == "force" && xboardMode) Force();
+    else if (word == "go") Go(line);
+    else if ((word == "white" || word == "black") && xboardMode) sideToMove = word == "white" ? White : Black;
+    else if (word == "level" && xboardMode) Level(line);
+    else if (word == "st" && xboardMode) FixedTimePerMove(line);
+    else if (word == "sd" && xboardMode) DepthLimit(line);
+    else if (word == "time" && xboardMode) ClockTime(line);
+    else if ((word == "post" || word == "nopost") && xboardMode) postThinking = word == "post";
+    else if (word == "c" && editMode) ToggleEditColour();
+    else if (word == "#" && editMode) ClearEditBoard();
+    else if (word == "." && editMode) FinishEdit();
+    else if (editMode) PlaceEditMan(word);
+    else if (xboardMode && LooksLikeMove(word)) OpponentMove(word);
     else WriteLine(std::string("Unknown command,") + std::string(word));
 }

@@ -14,3 +14,11 @@ void ExecuteCommand(std::string_view line);
 
 // The text from position start (1 = first character) up to the next space or the end of the line.
 std::string_view NextToken(std::string_view line, std::size_t start);
+
+// Everything after the first space, cut to 100 characters.
+std::string_view RestOfLine(std::string_view line);
+
+// A plain decimal integer filling the whole text.
+bool ParseInteger(std::string_view text, int& value);
+
+std::string_view TrimSpaces(std::string_view text);

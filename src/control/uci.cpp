@@ -1,0 +1,124 @@
+// The UCI protocol: identification, options, positions and search limits.
+#include "control/uci.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/config.h"
+#include "control/engine.h"
+#include "control/fen.h"
+#include "control/gamerecord.h"
+#include "control/timectl.h"
+#include "control/x.h"
+#include "control/xboard.h"
+#include "eval/pawnev.h"
+#include "knowledge/book.h"
+#include "search/hash.h"
+
+// The announced option ranges, in megabytes; values outside them are brought inside.
+static constexpr int MaxHashMegabytes = 256;
+static constexpr int MaxPawnHashMegabytes = 8;
+
+void EnterUci() {
+    uciMode = true;
+    xboardMode = false;
+    WriteLine("id name Kelvo 4.13.1");
+    WriteLine("id author Drelgan");
+    WriteLine("option name Hash type spin default  1 min 1 max 256");
+    WriteLine("option name Phash type spin default 4 min 1 max 8");
+    WriteLine("option name kelvoegtbpath type string default \\");
+    AllocateHash(32768);
+    AllocatePawnHash(262144);
+    egtbPath = "\\";
+    WriteLine("uciok");
+}
+
+void IsReady() { WriteLine("readyok"); }
+
+// The tokens of a line after its first word, up to the first empty token.
+struct TokenReader {
+    std::string_view line;
+    std::size_t next;
+    explicit TokenReader(std::string_view text) : line(text), next(text.find(' ') == std::string_view::npos ? text.size() + 1 : text.find(' ') + 2) {}
+    std::string_view Next() {
+        const std::string_view token = NextToken(line, next);
+        next += token.size() + 1;
+        return token;
+    }
+};
+
+void SetOption(std::string_view line) {
+    TokenReader tokens(line);
+    if (tokens.Next() != "name") return;
+    const std::string_view name = tokens.Next();
+    if (tokens.Next() != "value") return;
+    const std::string_view value = tokens.Next();
+    int megabytes = 0;
+    if ((name == "Hash" || name == "hash") && ParseInteger(value, megabytes))
+        AllocateHash(static_cast<std::uint32_t>(std::clamp(megabytes, 1, MaxHashMegabytes)) << 13);
+    else if ((name == "Phash" || name == "PHash") && ParseInteger(value, megabytes))
+        AllocatePawnHash(static_cast<std::uint64_t>(std::clamp(megabytes, 1, MaxPawnHashMegabytes)) << 16);
+    else if (name == "kelvoegtbpath" && !value.empty()) {
+        egtbPath = std::string(value);
+        if (egtbPath.back() != '\\' && egtbPath.back() != '/') egtbPath += '\\';
+    }
+}
+
+// Plays the listed moves at game level; an illegal move ends the list there.
+static void PlayMoveList(TokenReader& tokens) {
+    for (std::string_view token = tokens.Next(); !token.empty(); token = tokens.Next()) {
+        if (!LooksLikeMove(token)) continue;
+        const Move move = HostMove(token);
+        if (move == 0) {
+            WriteLine(std::string("info string Illegal move: ") + std::string(token));
+            return;
+        }
+        PlayGameMove(move, false);
+    }
+}
+
+void Position(std::string_view line) {
+    TokenReader tokens(line);
+    const std::string_view kind = tokens.Next();
+    const std::size_t movesAt = line.find(" moves");
+    NewGame();
+    if (kind != "startpos") {
+        bookEnabled = false;
+        const std::size_t fenAt = line.find(' ') + kind.size() + 2;
+        const std::string_view fen = fenAt < line.size() ? line.substr(fenAt, movesAt == std::string_view::npos ? std::string_view::npos : movesAt - fenAt) : std::string_view{};
+        if (const char* refusal = SetupFromFen(fen)) {
+            WriteLine(std::string("info string Illegal position: ") + refusal);
+            return;
+        }
+    }
+    if (movesAt == std::string_view::npos) return;
+    TokenReader moves(line.substr(movesAt + 1));
+    PlayMoveList(moves);
+}
+
+void UciGo(std::string_view line) {
+    timeIncrement = 0;
+    timeMode = TimeModeIncrement;
+    fixedMoveTime = 0;
+    TokenReader tokens(line);
+    for (std::string_view keyword = tokens.Next(); !keyword.empty(); keyword = tokens.Next()) {
+        static constexpr std::string_view Keywords[] = {"wtime", "btime", "winc", "binc", "movestogo", "movetime", "depth"};
+        if (std::find(std::begin(Keywords), std::end(Keywords), keyword) == std::end(Keywords)) continue;
+        int value = 0;
+        if (!ParseInteger(tokens.Next(), value)) continue;
+        const bool own = (keyword[0] == 'w') == (sideToMove == White);
+        if ((keyword == "wtime" || keyword == "btime") && own) timeLeft = std::max(value, 0) / 10;
+        else if ((keyword == "winc" || keyword == "binc") && own) timeIncrement = std::max(value, 0) / 1000;
+        else if (keyword == "movestogo" && value > 0) {
+            timeMode = TimeModeSession;
+            movesPerSession = movesLeft = value;
+        } else if (keyword == "movetime") {
+            timeMode = TimeModeFixed;
+            fixedMoveTime = std::max(value, 0) / 1000;
+        } else if (keyword == "depth" && value > 0) {
+            depthLimit = value;
+            depthLimited = true;
+        }
+    }
+    engineToMove = true;
+}
