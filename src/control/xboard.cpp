@@ -17,6 +17,10 @@
 
 Side editColour;
 
+static Bitboard* const EditSets[12] = {&WhitePawns,   &BlackPawns,   &WhiteKnights, &BlackKnights,
+                                       &WhiteBishops, &BlackBishops, &WhiteRooks,   &BlackRooks,
+                                       &WhiteQueens,  &BlackQueens,  &WhiteKing,    &BlackKing};
+
 // The position before "edit", restored when editing ends in a position that cannot be played.
 static GameRecordEntry beforeEdit;
 
@@ -87,7 +91,7 @@ void StartEdit() {
     editMode = true;
     editColour = White;
     bookEnabled = false;
-    beforeEdit = gameRecord[gameRecordTop];
+    for (int k = 0; k < 12; k++) beforeEdit.pieces[k] = *EditSets[k];
     beforeEdit.side = sideToMove;
     beforeEdit.epSquare = plyState[1].epSquare;
     beforeEdit.castleRights = plyState[1].castleRights;
@@ -95,10 +99,6 @@ void StartEdit() {
 }
 
 void ToggleEditColour() { editColour = 1 - editColour; }
-
-static Bitboard* const EditSets[12] = {&WhitePawns,   &BlackPawns,   &WhiteKnights, &BlackKnights,
-                                       &WhiteBishops, &BlackBishops, &WhiteRooks,   &BlackRooks,
-                                       &WhiteQueens,  &BlackQueens,  &WhiteKing,    &BlackKing};
 
 void ClearEditBoard() {
     for (Bitboard* set : EditSets) *set = 0;

@@ -1,0 +1,93 @@
+#include "control/uci.h"
+
+#include "board/bitboards.h"
+#include "control/config.h"
+#include "control/engine.h"
+#include "control/gamerecord.h"
+#include "control/timectl.h"
+#include "control/x.h"
+#include "eval/pawnev.h"
+#include "helpers.h"
+#include "search/hash.h"
+
+TEST(Uci, Handshake) {
+    const std::string output = RunEngine("Uci\nisready\nucinewgame\nsetoption name Nonsense value 3\nquit\n");
+    EXPECT_EQ(output,
+              "id name Kelvo 4.13.1\n"
+              "id author Drelgan\n"
+              "option name Hash type spin default  1 min 1 max 256\n"
+              "option name Phash type spin default 4 min 1 max 8\n"
+              "option name kelvoegtbpath type string default \\\n"
+              "uciok\n"
+              "readyok\n"
+              "Unknown command,ucinewgame\n");
+}
+
+TEST(Uci, OptionsKeepTablesPowersOfTwo) {
+    InitEngineOnce();
+    ExecuteCommand("uci");
+    EXPECT_EQ(hashBuckets, 32768u);
+    EXPECT_EQ(pawnHashEntries, 262144u);
+    struct Case { const char* line; std::uint32_t buckets; std::uint32_t pawnEntries; };
+    const Case cases[] = {
+        {"setoption name Hash value 64", 524288, 262144},
+        {"setoption name PHash value 2", 524288, 131072},
+        {"setoption name Hash value 3", 16384, 131072},          // rounded down to a power of two
+        {"setoption name hash value 0", 8192, 131072},           // brought into 1..256
+        {"setoption name Hash value 100000", 2097152, 131072},
+        {"setoption name Phash value 0", 2097152, 65536},
+        {"setoption name Hash value x", 2097152, 65536},         // not a number: nothing
+        {"setoption name Hash", 2097152, 65536},
+        {"setoption Hash value 4", 2097152, 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ExecuteCommand(c.line);
+        EXPECT_EQ(hashBuckets, c.buckets);
+        EXPECT_EQ(hashMask, c.buckets - 1);
+        EXPECT_EQ(pawnHashEntries, c.pawnEntries);
+        EXPECT_EQ(pawnHashMask, c.pawnEntries - 1);
+    }
+    ExecuteCommand("setoption name kelvoegtbpath value /data/tb");
+    EXPECT_EQ(egtbPath, "/data/tb\\");
+    ExecuteCommand("setoption name kelvoegtbpath value C:\\tb\\");
+    EXPECT_EQ(egtbPath, "C:\\tb\\");
+    AllocateHash(1024);
+    uciMode = false;
+}
+
+TEST(Uci, PositionAndGo) {
+    InitEngineOnce();
+    ExecuteCommand("uci");
+    ExecuteCommand("position startpos moves e2e4 e7e5");
+    EXPECT_EQ(sideToMove, White);
+    EXPECT_EQ(gameMoveCount, 3);
+    EXPECT_EQ(gameRecordTop, 0);  // the list is not recorded for take-back
+    EXPECT_EQ(PieceOn(SquareFromName("e4")), 1);
+    EXPECT_EQ(PieceOn(SquareFromName("e5")), -1);
+    ExecuteCommand("position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7 xx a1a2 h1h2");
+    EXPECT_EQ(PieceOn(SquareFromName("g1")), 6);
+    EXPECT_EQ(PieceOn(SquareFromName("d7")), -6);
+    EXPECT_EQ(sideToMove, White);  // a1a2 is illegal: the rest of the list is skipped
+    ExecuteCommand("position fen 8/8/8/8/8/8/8/8 w - - moves e2e4");
+    EXPECT_EQ(BoardFaults(1, sideToMove), "");
+    EXPECT_EQ(PieceOn(SquareFromName("e2")), 1);  // refused FEN: the start position stays, no moves
+    ExecuteCommand("position startpos moves e2e4 e7e5 g1f3");
+    ExecuteCommand("go wtime 60000 btime 30000 winc 500 binc 2000");
+    EXPECT_EQ(timeLeft, 3000);
+    EXPECT_EQ(timeIncrement, 2);
+    EXPECT_EQ(timeMode, TimeModeIncrement);
+    EXPECT_TRUE(engineToMove);
+    ExecuteCommand("go movetime 2500");
+    EXPECT_EQ(timeMode, TimeModeFixed);
+    EXPECT_EQ(fixedMoveTime, 2);
+    ExecuteCommand("go movetime 1000 movestogo 40 depth 6 infinite");
+    EXPECT_EQ(timeMode, TimeModeSession);
+    EXPECT_EQ(movesPerSession, 40);
+    EXPECT_TRUE(depthLimited);
+    EXPECT_EQ(depthLimit, 6);
+    ExecuteCommand("go movestogo 0 wtime x");
+    EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
+    depthLimited = engineToMove = uciMode = false;
+    SetTimeDefaults();
+}

@@ -1,0 +1,122 @@
+#include "control/xboard.h"
+
+#include "board/bitboards.h"
+#include "control/engine.h"
+#include "control/gamerecord.h"
+#include "control/timectl.h"
+#include "control/x.h"
+#include "helpers.h"
+
+TEST(Xboard, HandshakeReplies) {
+    const std::string output = RunEngine("xboard\nprotover 2\nping 7\nxboard\nhelp\nperft 1\nucinewgame\nquit\n");
+    EXPECT_EQ(output,
+              " \n"
+              "feature setboard=1\n"
+              "feature ping=1\n"
+              "feature myname=\"Kelvo 4.13.1\"\n"
+              "feature done=1\n"
+              "pong 7\n"
+              "Unknown command,xboard\n"
+              "Unknown command,help\n"
+              "Unknown command,perft\n"
+              "Unknown command,ucinewgame\n");
+}
+
+// Runs the lines in this process, as the interpreter receives them.
+static void Commands(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) ExecuteCommand(line);
+}
+
+TEST(Xboard, TimeControls) {
+    InitEngineOnce();
+    struct Case { const char* line; int mode; int left; int increment; int perSession; };
+    const Case cases[] = {
+        {"level 40 5 0", TimeModeSession, 30000, 0, 40},
+        {"level 0 2:30 3", TimeModeIncrement, 15000, 3, 0},
+        {"level 0 1 0.5", TimeModeIncrement, 6000, 0, 0},  // fractional increment cut to whole seconds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Commands({"xboard", "sd 5", c.line});
+        EXPECT_EQ(timeMode, c.mode);
+        EXPECT_EQ(timeLeft, c.left);
+        EXPECT_EQ(timeIncrement, c.increment);
+        EXPECT_EQ(movesPerSession, c.perSession);
+        EXPECT_EQ(movesLeft, c.perSession);
+        EXPECT_FALSE(depthLimited);
+    }
+    Commands({"level 40 5", "level x 5 0", "level 40 5:xx 0", "st", "sd", "time", "time abc", "sd -3"});
+    EXPECT_EQ(timeLeft, 6000);  // incomplete or malformed arguments change nothing
+    EXPECT_FALSE(depthLimited);
+    Commands({"st 7", "time 1234", "sd 9"});
+    EXPECT_EQ(timeMode, TimeModeFixed);
+    EXPECT_EQ(fixedMoveTime, 7);
+    EXPECT_EQ(timeLeft, 1234);
+    EXPECT_TRUE(depthLimited);
+    EXPECT_EQ(depthLimit, 9);
+    SetTimeDefaults();
+    uciMode = xboardMode = false;
+}
+
+TEST(Xboard, EditModeBuildsThePositionAndItsRights) {
+    InitEngineOnce();
+    Commands({"xboard", "new", "edit", "#", "Ke1", "Rh1", "Pa2", "Xb3", "c", "Ke8", "."});
+    EXPECT_FALSE(editMode);
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_EQ(plyState[1].castleRights, 1);
+    EXPECT_EQ(plyState[1].epSquare, 0);
+    EXPECT_EQ(PopCount(Occupied), 4);
+    EXPECT_EQ(BoardFaults(1, Black), "");
+    EXPECT_EQ(keyHistory[0], plyState[1].hashKey);
+    // A position that cannot be played is refused and the one from before comes back.
+    const BoardSnapshot before = BoardSnapshot::Take();
+    Commands({"edit", "#", "Ke1", "."});
+    EXPECT_TRUE(BoardSnapshot::Take() == before);
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_EQ(BoardFaults(1, Black), "");
+    // A placement on an occupied square replaces the man there.
+    Commands({"edit", "Qe1", "Ke2", "."});
+    EXPECT_EQ(BoardFaults(1, White), "");
+    xboardMode = false;
+}
+
+TEST(Xboard, OpponentMovesAreCheckedAndPlayed) {
+    InitEngineOnce();
+    Commands({"xboard", "new", "force", "e2e4", "e7e5", "g1f3"});
+    EXPECT_EQ(gameRecordTop, 3);
+    EXPECT_EQ(gameMoveCount, 4);
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_FALSE(engineToMove);
+    const BoardSnapshot before = BoardSnapshot::Take();
+    for (const char* bad : {"e2e4", "a7a1", "e8e6", "b8b6", "h7h5x", "e1g1", "d7d5d"}) {
+        SCOPED_TRACE(bad);
+        ExecuteCommand(bad);
+        EXPECT_TRUE(BoardSnapshot::Take() == before);
+        EXPECT_EQ(gameRecordTop, 3);
+    }
+    Commands({"remove"});
+    EXPECT_EQ(gameRecordTop, 1);
+    EXPECT_EQ(sideToMove, Black);
+    Commands({"new", "undo"});
+    EXPECT_EQ(gameRecordTop, 0);
+    xboardMode = forceMode = false;
+}
+
+TEST(Xboard, PromotionLettersAndIllegalMoveReply) {
+    const std::string output = RunEngine(
+        "xboard\nsetboard 4k3/1P6/8/8/8/8/8/4K3 w - -\nforce\nb7b8n\nundo\nb7b8\nundo\nb7b8k\ne2e4\nquit\n");
+    EXPECT_EQ(output, " \n1/2-1/2 {Insufficient Material}\nIllegal move: b7b8k\nIllegal move: e2e4\n");
+    InitEngineOnce();
+    Commands({"xboard", "setboard 4k3/1P6/8/8/8/8/8/4K3 w - -", "force", "b7b8n"});
+    EXPECT_EQ(PieceOn(SquareFromName("b8")), 2);
+    Commands({"undo", "b7b8"});
+    EXPECT_EQ(PieceOn(SquareFromName("b8")), 5);
+    xboardMode = forceMode = false;
+}
+
+TEST(Xboard, DrawClaimsAfterTheOpponentsMove) {
+    const std::string output = RunEngine(
+        "xboard\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\n"
+        "setboard 4k3/8/8/8/8/8/4p3/4KB2 w - -\ne1e2\nquit\n");
+    EXPECT_EQ(output, " \n1/2-1/2 {Repetition}\n1/2-1/2 {Insufficient Material}\n");
+}
