@@ -9,6 +9,7 @@
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"
+#include "knowledge/book.h"
 #include "search/hash.h"
 
 bool engineToMove;
@@ -18,6 +19,7 @@ std::string inputLine;
 
 void StartUp() {
     OpenOutput();
+    bookLoaded = LoadBook();
     InitMasks();
     InitTables();
     InitPawnMasks();
