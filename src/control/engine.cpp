@@ -10,12 +10,15 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
+#include "movegen/captures.h"
 #include "search/hash.h"
+#include "search/think.h"
 
 bool engineToMove;
 bool quitRequested;
 int resignCount;
 std::string inputLine;
+std::string lastMoveText;
 
 void StartUp() {
     OpenOutput();
@@ -47,6 +50,43 @@ void MainLoop() {
             continue;
         }
         if (quitRequested) return;
-        engineToMove = false;
+        PlayEngineMove();
     }
+}
+
+// From and to square, and the promotion letter of a pawn reaching the last rank.
+static std::string MoveName(Move move) {
+    std::string name = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
+    if (move & PromotionFlag) name += "  nbrq"[PromotionKind(move)];
+    return name;
+}
+
+static void PrintResultClaims() {
+    if (mateFound) WriteLine(sideToMove == Black ? "1-0 {White Mates}" : "0-1 {Black Mates}");
+    PrintDrawClaims();
+}
+
+// Three hopeless moves in a row resign the game, and every further one says so again.
+static void ApplyResignation() {
+    if (!resignEnabled) return;
+    resignCount = lastScore < -resignThreshold ? resignCount + 1 : 0;
+    if (resignCount > 2) WriteLine("resign");
+}
+
+void PlayEngineMove() {
+    lastScore = 0;
+    mateFound = false;
+    extraTimeAllowed = false;
+    extraTimeInUse = false;
+    ComputeTimeBudget();
+    hashAge = hashAge >= MaxHashAge ? 0 : hashAge + 1;
+    const Move move = Think();
+    if (move != 0) {
+        lastMoveText = MoveName(move);
+        PlayGameMove(move);
+        WriteLine((xboardMode ? "move " : "bestmove ") + lastMoveText);
+        PrintResultClaims();
+        ApplyResignation();
+    }
+    engineToMove = false;
 }

@@ -9,6 +9,7 @@
 #include "control/x.h"
 #include "knowledge/book.h"
 #include "movegen/make.h"
+#include "search/hash.h"
 #include "search/pv.h"
 
 GameRecordEntry gameRecord[GameRecordSize];
@@ -46,6 +47,7 @@ void TakeBack(int n) {
 
 void NewGame() {
     SetupFromFen(StartFen);
+    ClearHash();
     postThinking = true;
     fiftyCount[0] = 0;
     forceMode = false;

@@ -2,9 +2,26 @@
 #include "search/fors.h"
 
 #include "board/attacks.h"
+#include "eval/eval.h"
 #include "movegen/captures.h"
 #include "movegen/escape.h"
+#include "movegen/make.h"
 #include "movegen/movebits.h"
+#include "search/hash.h"
+#include "search/history.h"
+#include "search/next.h"
+#include "search/pv.h"
+#include "search/see.h"
+
+// Beyond this ply the static evaluation stands.
+static constexpr int QuiesceMaxPly = 49;
+// Plies since the last capture or pawn move that make the position a draw.
+static constexpr int FiftyMoveLimit = 100;
+// Delta pruning: only while both sides keep this many piece units, with this margin over the victim.
+static constexpr int DeltaUnits = 10;
+static constexpr int DeltaMargin = 50;
+// Capture evasions are tried before the others.
+static constexpr int EvasionCaptureOrder = 100000;
 
 // Adds the moves of one man to the targets, each marked as a capture when an enemy man stands there.
 template <Side S>
@@ -64,4 +81,97 @@ static void GenerateChecksOf(int ply, int start) {
 
 void GenerateChecks(Side side, int ply, int start) {
     side == White ? GenerateChecksOf<White>(ply, start) : GenerateChecksOf<Black>(ply, start);
+}
+
+// Orders the evasions in CaptureList row ply: captures first, then by history.
+static void OrderEvasions(Side side, int ply) {
+    const Move* list = CaptureList[ply];
+    for (Move i = 1; i <= list[0]; i++)
+        CaptureScore[ply][i] = (list[i] & CaptureFlag) ? EvasionCaptureOrder : HistoryOf(side, list[i]);
+}
+
+static void OrderCaptures(int ply) {
+    const Move* list = CaptureList[ply];
+    for (Move i = 1; i <= list[0]; i++) CaptureScore[ply][i] = CaptureOrder(list[i]);
+}
+
+static void OrderByHistory(Side side, int ply) {
+    const Move* list = CaptureList[ply];
+    for (Move i = 1; i <= list[0]; i++) CaptureScore[ply][i] = HistoryOf(side, list[i]);
+}
+
+// A capture that cannot lift the score to alpha even with a margin, in a quiet null-window node.
+static bool DeltaPrunes(Move move, int standPat, int alpha, int beta, int ply) {
+    const PlyState& row = plyState[ply];
+    return beta - alpha == 1 && row.pieceUnits[White] >= DeltaUnits && row.pieceUnits[Black] >= DeltaUnits &&
+           !(move & PromotionFlag) && PieceValue[6 + CapturedKind(move)] + standPat + DeltaMargin <= alpha;
+}
+
+// Plays one move and searches the reply; false when the move is illegal. A checking move from the
+// checks generator is taken to check without a test.
+static bool QuiesceMove(Side side, Move move, int alpha, int beta, int ply, int checksPly, bool checking, int& score) {
+    const bool legal = MakeMove(side, move, ply);
+    if (legal) {
+        const Square king = plyState[ply].kingSquare[1 - side];
+        plyState[ply + 1].inCheck = checking || IsAttacked(side, king);
+        pvEnd[ply + 1] = ply;
+        score = -Quiesce(1 - side, -beta, -alpha, ply + 1, checksPly);
+    }
+    UnmakeMove(side, move);
+    return legal;
+}
+
+int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
+    if (ply > QuiesceMaxPly) return Evaluate(side, ply, alpha, beta);
+    if (fiftyCount[ply - 1] >= FiftyMoveLimit) return 0;
+    keyHistory[rootFifty + ply - 1] = plyState[ply].hashKey;
+    if (IsRepetition(ply)) return 0;
+    if (MateScore - ply < alpha) return alpha;
+
+    PlyState& row = plyState[ply];
+    pvEnd[ply] = ply - 1;
+    row.bestMove = 0;
+    const bool inCheck = row.inCheck;
+    int standPat = 0;
+    if (inCheck) {
+        GenerateEvasions(side, ply);
+        if (CaptureList[ply][0] == 0) return ply - MateScore - 1;
+        if (CaptureList[ply][0] == 1) checksPly += 2;
+        OrderEvasions(side, ply);
+    } else {
+        standPat = Evaluate(side, ply, alpha, beta);
+        if (standPat > alpha) {
+            if (standPat >= beta) return standPat;
+            alpha = standPat;
+        }
+        GenerateCaptures(side, ply);
+        OrderCaptures(ply);
+    }
+    SortByScore(ply);
+
+    int score = 0;
+    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
+        const Move move = CaptureList[ply][i];
+        if (!inCheck && (DeltaPrunes(move, standPat, alpha, beta, ply) || StaticExchange(side, move) < 0)) continue;
+        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, false, score) || score <= alpha) continue;
+        row.bestMove = move;
+        if (score >= beta) return score;
+        alpha = score;
+        UpdatePV(ply, move);
+    }
+    if (inCheck || ply > checksPly) return alpha;
+
+    GenerateChecks(side, ply, 0);
+    OrderByHistory(side, ply);
+    SortByScore(ply);
+    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
+        const Move move = CaptureList[ply][i];
+        if (StaticExchange(side, move) < 0) continue;
+        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, true, score) || score <= alpha) continue;
+        row.bestMove = move;
+        if (score >= beta) return score;
+        alpha = score;
+        UpdatePV(ply, move);
+    }
+    return alpha;
 }

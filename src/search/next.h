@@ -1,0 +1,25 @@
+// The staged move picker: one move at a time, the likeliest cut-off moves first.
+#pragma once
+
+#include "board/params.h"
+#include "movegen/captures.h"
+
+// A capture that loses material by static exchange: tried only after every quiet move.
+inline constexpr int LosingCapture = -32700;
+
+// Ordering score of each slot of CaptureList row ply.
+extern int CaptureScore[MoveListPlies][MoveRowSize];
+
+// Orders CaptureList row ply by CaptureScore, highest first; equal scores keep their order.
+void SortByScore(int ply);
+
+// 8 x the captured man + 8 x the promotion piece - the moving man, in exchange values.
+int CaptureOrder(Move move);
+
+// The next pseudo-legal move out of check at ply, 0 when none is left. The caller sets pickStage to 0
+// and hashMove (0 for none) first.
+Move NextMove(Side side, int ply);
+
+// The next evasion at ply, 0 when none is left. After the first call the count of CaptureList row ply is
+// the number of evasions.
+Move NextEvasion(Side side, int ply);

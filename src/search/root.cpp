@@ -1,0 +1,196 @@
+// The root of the search: the ordered list of legal moves, one iteration over them, and the search lines.
+#include "search/root.h"
+
+#include <string>
+
+#include "board/attacks.h"
+#include "board/platform.h"
+#include "control/x.h"
+#include "movegen/captures.h"
+#include "movegen/genmoves.h"
+#include "movegen/make.h"
+#include "search/fors.h"
+#include "search/hash.h"
+#include "search/history.h"
+#include "search/next.h"
+#include "search/pv.h"
+#include "search/search.h"
+
+int windowLow, windowHigh;
+int iterationDepth;
+bool tablebaseWin;
+bool tablebaseQuietRoot;
+
+// UCI lines naming the root move being searched come above this iteration depth.
+static constexpr int CurrentMoveDepth = 7;
+// Shown scores: mate scores move out by this much, so that a mate in N shows as 32768 - 2N.
+static constexpr int MateShowZone = 32600;
+static constexpr int MateShowShift = 67;
+static constexpr int MateLineZone = 32000;
+// Elapsed times above this many centiseconds are shown as 0.
+static constexpr std::int64_t ShownTimeLimit = 1000000;
+// Below this many centiseconds no speed is shown.
+static constexpr std::int64_t SpeedTimeFloor = 25;
+
+void BuildRootList(Side side) {
+    GenerateCaptures(side, 1);
+    GenerateQuiet(side, 1);
+    Move* list = QuietList[1];
+    int* score = CaptureScore[1];
+    const Move quiet = list[0];
+    for (Move i = 1; i <= CaptureList[1][0]; i++) list[quiet + i] = CaptureList[1][i];
+    const int n = static_cast<int>(quiet + CaptureList[1][0]);
+    list[0] = n;
+    rootFifty = GameKeySlot();
+    const Square king = plyState[1].kingSquare[1 - side];
+    for (int i = 1; i <= n; i++) {
+        score[i] = -MateScore - 1;
+        if (MakeMove(side, list[i], 1)) {
+            plyState[2].inCheck = IsAttacked(side, king);
+            pvEnd[2] = 1;
+            score[i] = -Quiesce(1 - side, -MateScore, MateScore, 2, 2);
+        }
+        UnmakeMove(side, list[i]);
+    }
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 1; i < n; i++)
+            if (score[i] < score[i + 1]) {
+                std::swap(score[i], score[i + 1]);
+                std::swap(list[i], list[i + 1]);
+                swapped = true;
+            }
+    }
+    int legal = 0;
+    while (legal < n && score[legal + 1] > -MateScore) legal++;
+    list[0] = legal;
+}
+
+void MoveToFront(Move move) {
+    Move* list = QuietList[1];
+    for (Move i = 1; i <= list[0]; i++)
+        if (list[i] == move) {
+            for (Move j = i; j > 1; j--) list[j] = list[j - 1];
+            list[1] = move;
+            return;
+        }
+}
+
+static std::string MoveText(Move move, bool promotionLetter) {
+    std::string text = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
+    if (promotionLetter && PromotionKind(move) >= 2 && PromotionKind(move) <= 5) text += "  nbrq"[PromotionKind(move)];
+    return text;
+}
+
+// The UCI line naming the root move about to be searched, from the deeper iterations on.
+static void PrintCurrentMove(Move move, int number) {
+    if (!uciMode || iterationDepth <= CurrentMoveDepth) return;
+    WriteLine("info currmove " + MoveText(move, false) + " currmovenumber " + std::to_string(number));
+}
+
+// No legal move at the root: the result of the game.
+static int PrintRootResult(Side side) {
+    if (!plyState[1].inCheck) WriteLine("1/2-1/2 {StaleMate}");
+    else if (side == White) WriteLine("0-1 {Black Mates}");
+    else WriteLine("1-0 {White Mates}");
+    return -MateScore;
+}
+
+int RootSearch(Side side, int alpha, int beta, int depth) {
+    const Move* list = QuietList[1];
+    if (list[0] == 0) return PrintRootResult(side);
+    PlyState& root = plyState[1];
+    bool anyBest = false;
+    const Square king = root.kingSquare[1 - side];
+    plyState[0].currentMove = 0;
+    root.bestMove = 0;
+    // The root was reached by no move, reduced or recapturing.
+    root.reducedSearch = false;
+    root.recaptureExtended = false;
+    pvEnd[1] = 1;
+    for (Move n = 1; n <= list[0]; n++) {
+        const Move move = list[n];
+        MakeMove(side, move, 1);
+        const bool givesCheck = IsAttacked(side, king);
+        plyState[2].inCheck = givesCheck;
+        root.currentMove = move;
+        const int newDepth = depth + (givesCheck ? 1 : 0) - 1;
+        pvEnd[2] = 1;
+        int score;
+        if (anyBest) {
+            score = -Search(1 - side, -alpha - 1, -alpha, 2, newDepth, true);
+            if (score > alpha) {
+                PrintCurrentMove(move, static_cast<int>(n));
+                pvEnd[2] = 1;
+                score = -Search(1 - side, -beta, -alpha, 2, newDepth, true);
+            }
+        } else {
+            PrintCurrentMove(move, static_cast<int>(n));
+            score = -Search(1 - side, -beta, -alpha, 2, newDepth, true);
+            if (score <= alpha) {
+                UnmakeMove(side, move);
+                return score;
+            }
+        }
+        UnmakeMove(side, move);
+        if (searchAborted) return alpha;
+        if (score <= alpha) continue;
+        anyBest = true;
+        root.bestMove = move;
+        pvTable[1][1] = move;
+        UpdatePV(1, move);
+        if (score >= beta) {
+            UpdateHistory(side, move, 1, depth);
+            return score;
+        }
+        alpha = score;
+        if (iterationDepth >= ReportDepth) PrintSearchInfo(iterationDepth, score, 'e');
+    }
+    return alpha;
+}
+
+// Centiseconds since the search started, as shown; 0 when out of range.
+static std::int64_t ShownTime() {
+    lastClockReading = NowMs();
+    const std::int64_t t = (lastClockReading - searchStartTime) / 10;
+    return t < 0 || t > ShownTimeLimit ? 0 : t;
+}
+
+static int ShownScore(int score) {
+    if (score > MateShowZone) return score + MateShowShift;
+    if (score < -MateShowZone) return score - MateShowShift;
+    return score;
+}
+
+// "pv" piece of a UCI line: a mate count, or centipawns with the bound word.
+static std::string ScoreText(int shown, char boundMark) {
+    if (shown > MateLineZone) return "score mate " + std::to_string((32768 - shown) / 2) + " ";
+    if (shown < -MateLineZone) return "score mate " + std::to_string(-((shown + 32767) / 2)) + " ";
+    std::string text = "score cp " + std::to_string(shown) + " ";
+    if (boundMark == 'l') text += "upperbound ";
+    else if (boundMark == 'h') text += "lowerbound ";
+    return text;
+}
+
+static std::string PvText() {
+    std::string text;
+    for (int i = 1; i <= pvEnd[1]; i++) text += MoveText(pvTable[1][i], true) + " ";
+    return text;
+}
+
+void PrintSearchInfo(int depth, int score, char boundMark) {
+    if (!postThinking) return;
+    const std::int64_t t = ShownTime();
+    const int shown = ShownScore(score);
+    const std::string nodes = std::to_string(nodeCount);
+    if (xboardMode) {
+        WriteLine(std::to_string(depth) + " " + std::to_string(shown) + " " + std::to_string(t) + " " + nodes + " " +
+                  PvText());
+        return;
+    }
+    std::string line = "info depth " + std::to_string(depth) + " time " + std::to_string(t * 10) + " nodes " + nodes + " ";
+    if (t > SpeedTimeFloor) line += "nps " + std::to_string(nodeCount * 100 / static_cast<std::uint64_t>(t)) + " ";
+    line += ScoreText(shown, boundMark);
+    if (tablebaseHits > 0) line += "tbhits " + std::to_string(tablebaseHits) + " ";
+    WriteLine(line + "pv " + PvText());
+}

@@ -1,0 +1,25 @@
+// The root of the search: the ordered list of legal moves, one iteration over them, and the search lines.
+#pragma once
+
+#include "board/params.h"
+
+// Aspiration failures and new best root moves are reported from this iteration depth on.
+inline constexpr int ReportDepth = 5;
+
+extern int windowLow, windowHigh;  // the root's aspiration window
+extern int iterationDepth;         // depth of the iteration under way
+extern bool tablebaseWin;          // a root move reaches a tablebase win: no further iteration
+extern bool tablebaseQuietRoot;    // a quiet root move reaches a tablebase position
+
+// Fills QuietList row 1 with side's legal moves, best first by a quiescence score.
+void BuildRootList(Side side);
+
+// Puts move (when it is in the root list) first, the moves before it one slot back.
+void MoveToFront(Move move);
+
+// One principal-variation search of the root moves at depth; prints the result line when there is no move.
+int RootSearch(Side side, int alpha, int beta, int depth);
+
+// One line about the search: the xboard thinking line in xboard mode, else a UCI "info" line.
+// boundMark is 'e' (exact), 'l' (fail low: an upper bound) or 'h' (fail high: a lower bound).
+void PrintSearchInfo(int depth, int score, char boundMark);

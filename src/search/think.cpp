@@ -1,0 +1,110 @@
+// Iterative deepening: the search entry for the game position.
+#include "search/think.h"
+
+#include <cstdlib>
+
+#include "board/platform.h"
+#include "control/timectl.h"
+#include "movegen/captures.h"
+#include "movegen/make.h"
+#include "search/hash.h"
+#include "search/history.h"
+#include "search/pv.h"
+#include "search/root.h"
+#include "search/search.h"
+
+bool mateFound;
+int lastScore;
+int savedTimeBudget;
+
+static constexpr int FirstDepth = 3;
+static constexpr int MaxDepth = 50;
+// The aspiration window's half width around the last score.
+static constexpr int AspirationWidth = 40;
+// Scores beyond this are mates: they end the iteration and open the window fully.
+static constexpr int MateBound = 32200;
+// Two iterations in a row finding a mate end the search.
+static constexpr int MateIterations = 2;
+// A root move into a tablebase position ends the search after this depth.
+static constexpr int TablebaseRootDepth = 5;
+
+// After an aspiration failure the search may use half the clock, when the time control allows it.
+static void RaiseBudget() {
+    if (!extraTimeAllowed || extraTimeInUse) return;
+    savedTimeBudget = moveTimeBudget;
+    moveTimeBudget = halfTimeLeft;
+    extraTimeInUse = true;
+}
+
+// One iteration: root searches until the score falls inside the window. False when the search must stop.
+static bool Iterate(int depth, Move& best, int& score) {
+    for (;;) {
+        score = RootSearch(sideToMove, windowLow, windowHigh, depth);
+        if (plyState[1].bestMove != 0) best = plyState[1].bestMove;
+        if (searchAborted || score == -MateScore) return false;
+        if (score == MateScore - 1) mateFound = true;
+        if (std::abs(score) >= MateBound) return true;
+        if (score <= windowLow) {
+            if (depth >= ReportDepth) PrintSearchInfo(depth, score, 'l');
+            windowLow = -MateScore;
+            RaiseBudget();
+            continue;
+        }
+        StorePV(sideToMove, 1);
+        if (score < windowHigh) return true;
+        if (depth >= ReportDepth) PrintSearchInfo(depth, score, 'h');
+        best = pvTable[1][1];
+        MoveToFront(best);
+        RaiseBudget();
+        windowHigh = MateScore;
+    }
+}
+
+// Centiseconds since the search started.
+static std::int64_t ElapsedTime() { return (NowMs() - searchStartTime) / 10; }
+
+Move Think() {
+    BuildRootList(sideToMove);
+    searchStartTime = NowMs();
+    nodeCount = 0;
+    tablebaseHits = 0;
+    ClearHistory();
+    nodesToCheck = clockCheckInterval;
+    searchAborted = false;
+    mateFound = false;
+    windowLow = -MateScore - 1;
+    windowHigh = MateScore + 1;
+    lastScore = 0;
+    const Move* root = QuietList[1];
+    if (root[0] == 1) return root[1];
+
+    Move best = root[0] > 0 ? root[1] : 0;
+    pvTable[1][1] = best;
+    tablebaseWin = tablebaseQuietRoot = false;
+    int mateStreak = 0;
+    if (!depthLimited) depthLimit = MaxDepth;
+    for (int depth = FirstDepth; depth <= depthLimit; depth++) {
+        extraTimeInUse = false;
+        if (tablebaseWin) break;
+        iterationDepth = depth;
+        int score = 0;
+        if (!Iterate(depth, best, score)) break;
+        if (extraTimeAllowed && extraTimeInUse) {
+            extraTimeInUse = false;
+            moveTimeBudget = savedTimeBudget;
+        }
+        const bool mate = std::abs(score) > MateBound;
+        windowLow = mate ? -MateScore : score - AspirationWidth;
+        windowHigh = mate ? MateScore : score + AspirationWidth;
+        PrintSearchInfo(depth, score, 'e');
+        best = pvTable[1][1];
+        MoveToFront(best);
+        lastScore = score;
+        // Another iteration would take longer than the half of the budget that is left.
+        if (timeMode != TimeModeFixed && 2 * ElapsedTime() > moveTimeBudget) break;
+        if (tablebaseQuietRoot && depth > TablebaseRootDepth) break;
+        mateStreak = score > MateBound ? mateStreak + 1 : 0;
+        if (mateStreak >= MateIterations) break;
+    }
+    return best;
+}
