@@ -31,6 +31,7 @@ void SetTimeDefaults() {
     movesPerSession = 0;
     fixedMoveTime = 10;
     timeIncrement = 0;
+    ComputeTimeBudget();
 }
 
 // The whole game on the clock: a thirtieth of it, or a twentieth plus the increment.

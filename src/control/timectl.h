@@ -25,7 +25,7 @@ extern bool extraTimeInUse;
 extern bool depthLimited;       // set with depthLimit by a depth command; caps the iterations
 extern int depthLimit;
 
-// No protocol yet: ten seconds a move.
+// No protocol yet: ten seconds a move, with its budget ready for a search started outside the main loop.
 void SetTimeDefaults();
 
 // Sets the budget, the clock-check interval and the extra-time values for the next searched move.

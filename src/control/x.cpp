@@ -12,6 +12,7 @@
 #include "eval/eval.h"
 #include "movegen/perft.h"
 #include "search/hash.h"
+#include "tools/epd.h"
 
 bool xboardMode;
 bool uciMode;
@@ -107,7 +108,8 @@ void ExecuteCommand(std::string_view line) {
     if (line.empty()) return;
     engineToMove = false;
     const std::string_view word = line.substr(0, line.find(' '));
-    if (word == "eval") EvalCommand();
+    if (word == "epdtest" && !xboardMode) EpdTestCommand(line);
+    else if (word == "eval") EvalCommand();
     else if (word == "help" && !xboardMode) Help();
     else if (word == "setboard") SetBoard(line);
     else if (word == "perft" && !xboardMode) PerftCommand(line);
