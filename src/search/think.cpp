@@ -41,7 +41,11 @@ static bool Iterate(int depth, Move& best, int& score) {
     for (;;) {
         score = RootSearch(sideToMove, windowLow, windowHigh, depth);
         if (plyState[1].bestMove != 0) best = plyState[1].bestMove;
-        if (searchAborted || score == -MateScore) return false;
+        if (searchAborted) return false;
+        if (score == -MateScore) {
+            best = 0;  // no legal move
+            return false;
+        }
         if (score == MateScore - 1) mateFound = true;
         if (std::abs(score) >= MateBound) return true;
         if (score <= windowLow) {

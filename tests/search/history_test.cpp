@@ -1,0 +1,68 @@
+#include "search/history.h"
+
+#include "board/init.h"
+#include "helpers.h"
+#include "movegen/captures.h"
+#include "movegen/make.h"
+
+TEST(History, QuietCutoffsFillCountersAndKillers) {
+    InitEngineOnce();
+    LoadPosition("4k3/8/8/3p4/4P3/8/8/4K1N1 w - -");
+    ClearHistory();
+    const Move quiet = FindMove("g1f3"), other = FindMove("e1d2"), capture = FindMove("e4d5");
+    UpdateHistory(White, capture, 3, 5);
+    EXPECT_EQ(HistoryWhite[HistoryIndex(capture)], 0);
+    EXPECT_EQ(Killers[3][1], 0u);
+
+    UpdateHistory(White, quiet, 3, 7);
+    UpdateHistory(White, quiet, 3, 2);
+    EXPECT_EQ(HistoryWhite[HistoryIndex(quiet)], 49 + 4);
+    EXPECT_EQ(HistoryBlack[HistoryIndex(quiet)], 0);
+    EXPECT_EQ(Killers[3][1], quiet);
+    EXPECT_EQ(Killers[3][2], 0u);  // a repeated killer does not fill slot 2 with its copy
+
+    UpdateHistory(White, other, 3, 1);
+    EXPECT_EQ(Killers[3][1], other);
+    EXPECT_EQ(Killers[3][2], quiet);
+
+    // The counter belongs to the squares, whatever man makes the move.
+    EXPECT_EQ(HistoryOf(White, quiet | 5u << 16), 53);
+
+    plyState[7].hashMove = quiet;
+    ClearHistory();
+    EXPECT_EQ(HistoryOf(White, quiet), 0);
+    EXPECT_EQ(Killers[3][1], 0u);
+    EXPECT_EQ(plyState[7].hashMove, 0u);
+}
+
+TEST(IsValidMove, StoredMovesAgainstThePosition) {
+    InitEngineOnce();
+    struct Case { const char* fen; const char* movedFen; const char* move; bool valid; };
+    // Each move is taken from movedFen (where it was generated) and tested in fen.
+    const Case cases[] = {
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", true},
+        {"4k3/8/8/3n4/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", false},  // another victim
+        {"4k3/8/8/8/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", false},   // victim gone
+        {"4k3/8/8/8/8/5p2/8/4K1N1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},   // to-square taken
+        {"4k3/8/8/8/8/8/8/4K1B1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},     // another man
+        {"4k3/8/8/8/8/4p3/4P3/4K3 w - -", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", false},   // path blocked
+        {"4k3/8/8/8/3p4/8/1B6/4K3 w - -", "4k3/8/8/8/8/8/1B6/4K3 w - -", "b2f6", false},    // line blocked
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", true},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - -", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", false},   // no en passant now
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", true},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", true},
+        {"r3k2r/8/8/8/8/8/7R/R3K3 w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", false},  // rook gone
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Q -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", false},      // no right
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", true},
+        {"r3k2r/8/8/4B3/8/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", true},   // b8 may be hit
+        {"r3k2r/8/8/8/6B1/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", false},  // c8 attacked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+        LoadPosition(c.movedFen);
+        const Move move = FindMove(c.move);
+        LoadPosition(c.fen);
+        EXPECT_EQ(IsValidMove(sideToMove, move, 1), c.valid);
+    }
+    EXPECT_FALSE(IsValidMove(White, 0, 1));
+}
