@@ -4,8 +4,10 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/bitboards.h"
 #include "board/platform.h"
 #include "control/x.h"
+#include "knowledge/egtb.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
@@ -88,12 +90,53 @@ static void PrintCurrentMove(Move move, int number) {
     WriteLine("info currmove " + MoveText(move, false) + " currmovenumber " + std::to_string(number));
 }
 
+// Men on the board up to which a root move is looked up in the tablebase files.
+static constexpr int TablebaseMen = 4;
+static constexpr int TablebaseMated = -126;
+
+// An en-passant capture is open after the move: the tables know nothing of it.
+static bool EnPassantOpen(Side side) {
+    const Square ep = plyState[2].epSquare;
+    if (ep == 0 || !WhitePawns || !BlackPawns) return false;
+    return side == White ? (BlackPawnAttackers[ep] & BlackPawns) : (WhitePawnAttackers[ep] & WhitePawns);
+}
+
+// The exact score of a root move (on the board) into a tablebase position; false when the tables don't know.
+static bool RootTablebaseScore(Side side, Move move, int& score) {
+    if (!tablebasesPresent || PopCount(Occupied) > TablebaseMen || EnPassantOpen(side)) return false;
+    tablebaseHits++;
+    const int result = ProbeTablebaseFile(1 - side);  // moves to mate for the opponent, now to move
+    if (result == TablebaseNoInformation) return false;
+    if (!(move & CaptureFlag)) tablebaseQuietRoot = true;
+    if (result > 0) {
+        score = 2 * result - MateScore;
+    } else if (result == 0) {
+        score = 0;
+    } else {
+        tablebaseWin = true;
+        score = result == TablebaseMated ? MateScore - 1 : 2 * result + MateScore - 1;
+    }
+    return true;
+}
+
 // No legal move at the root: the result of the game.
 static int PrintRootResult(Side side) {
     if (!plyState[1].inCheck) WriteLine("1/2-1/2 {StaleMate}");
     else if (side == White) WriteLine("0-1 {Black Mates}");
     else WriteLine("1-0 {White Mates}");
     return -MateScore;
+}
+
+// A root move (on the board): a null window once a best move stands, and the full window for the first
+// move or one that beats alpha, announced in UCI by its current-move line.
+static int SearchRootMove(Side side, Move move, int number, int alpha, int beta, int depth, bool anyBest) {
+    if (anyBest) {
+        const int score = -Search(1 - side, -alpha - 1, -alpha, 2, depth, true);
+        if (score <= alpha) return score;
+        pvEnd[2] = 1;
+    }
+    PrintCurrentMove(move, number);
+    return -Search(1 - side, -beta, -alpha, 2, depth, true);
 }
 
 int RootSearch(Side side, int alpha, int beta, int depth) {
@@ -117,17 +160,10 @@ int RootSearch(Side side, int alpha, int beta, int depth) {
         const int newDepth = depth + (givesCheck ? 1 : 0) - 1;
         pvEnd[2] = 1;
         int score;
-        if (anyBest) {
-            score = -Search(1 - side, -alpha - 1, -alpha, 2, newDepth, true);
-            if (score > alpha) {
-                PrintCurrentMove(move, static_cast<int>(n));
-                pvEnd[2] = 1;
-                score = -Search(1 - side, -beta, -alpha, 2, newDepth, true);
-            }
-        } else {
-            PrintCurrentMove(move, static_cast<int>(n));
-            score = -Search(1 - side, -beta, -alpha, 2, newDepth, true);
-            if (score <= alpha) {
+        if (!RootTablebaseScore(side, move, score)) {
+            score = SearchRootMove(side, move, static_cast<int>(n), alpha, beta, newDepth, anyBest);
+            // The first move failing low fails the whole window.
+            if (!anyBest && score <= alpha) {
                 UnmakeMove(side, move);
                 return score;
             }
