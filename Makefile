@@ -23,10 +23,15 @@ release: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE)
 
 sanitize: $(SANITIZE)/build.ninja
-	cmake --build $(SANITIZE) --target unit_tests kelvo
+	cmake --build $(SANITIZE) --target unit_tests kelvo kelvo-book
 
-run: release
+# The default opening book, built from its PGN source by the engine's own book builder. Every line is
+# written twice: the engine leaves its book where fewer than two lines go on.
+$(PLAY)/book.bk: book/openings.pgn release
 	@mkdir -p $(PLAY)
+	$(RELEASE)/kelvo-book --copies 2 -o $@ book/openings.pgn
+
+run: release $(PLAY)/book.bk
 	@cd $(PLAY) && ../$(RELEASE)/kelvo
 
 test: release sanitize
