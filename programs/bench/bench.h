@@ -3,3 +3,5 @@
 
 // Leaves per second of perft without bulk counting, best of three runs.
 void BenchPerft();
+// Full evaluations per second over fixed positions, with the pawn hash warm and cold.
+void BenchEvaluation();

@@ -16,5 +16,6 @@ int main() {
     SetTimeDefaults();
     NewGame();
     BenchPerft();
+    BenchEvaluation();
     return 0;
 }
