@@ -21,6 +21,9 @@ consteval SquareTable MirrorFiles(const SquareTable& table) {
     return mirrored;
 }
 
+// A square by its name, "a1" .. "h8".
+consteval Square SquareOf(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
 // Tables are written for White; Black reads a square table at 63 - square (rank and file mirrored)
 // and a by-rank table at 9 - rank.
 template <Side S> constexpr Square Relative(Square s) { return S == White ? s : 63 - s; }

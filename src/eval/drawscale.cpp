@@ -66,13 +66,15 @@ static int PawnlessScale(const Men& own, const Men& enemy, int scale) {
 // All of side S's pawns on the rook file, and the enemy king next to its promotion corner.
 template <Side S>
 static bool RookPawnsHeld(int file, Square enemyKing) {
-    return !(Pawns<S>() & ~FileMask[file]) && Distance[enemyKing][Flip<S>(file == 1 ? 56 : 63)] <= 1;
+    const Square corner = Flip<S>(file == 1 ? SquareOf("a8") : SquareOf("h8"));
+    return !(Pawns<S>() & ~FileMask[file]) && Distance[enemyKing][corner] <= 1;
 }
 
 template <Side S>
 static bool WrongBishopCorner(Square enemyKing) {
     const auto wrong = [](Square corner) { return !(Bishops<S>() & ColourOf(Flip<S>(corner))); };
-    return (RookPawnsHeld<S>(1, enemyKing) && wrong(56)) || (RookPawnsHeld<S>(8, enemyKing) && wrong(63));
+    return (RookPawnsHeld<S>(1, enemyKing) && wrong(SquareOf("a8"))) ||
+           (RookPawnsHeld<S>(8, enemyKing) && wrong(SquareOf("h8")));
 }
 
 // The defending king stands in front of pawns all on one file, and no bishop can drive it away.
@@ -94,14 +96,14 @@ static bool KnightPawnBlockaded(Square enemyKing) {
 template <Side S>
 static bool KnightRookPawnOnSeventh(Square enemyKing) {
     const Bitboard pawns = Pawns<S>();
-    return ((pawns & SquareBit[Flip<S>(48)]) && Distance[enemyKing][Flip<S>(56)] <= 1) ||
-           ((pawns & SquareBit[Flip<S>(55)]) && Distance[enemyKing][Flip<S>(63)] <= 1);
+    return ((pawns & SquareBit[Flip<S>(SquareOf("a7"))]) && Distance[enemyKing][Flip<S>(SquareOf("a8"))] <= 1) ||
+           ((pawns & SquareBit[Flip<S>(SquareOf("h7"))]) && Distance[enemyKing][Flip<S>(SquareOf("h8"))] <= 1);
 }
 
 template <Side S>
 static bool LonePawnHoldsRook(Side side) {
     const Square pawn = LowestBit(Pawns<S>());
-    const Square promotion = Flip<S>(56 + FileIndex[pawn]);
+    const Square promotion = Flip<S>(SquareOf("a8") + FileIndex[pawn]);
     const Square king = KingSq<S>();
     if (Distance[king][pawn] > 2) return false;
     int race = Distance[king][promotion] + Distance[pawn][promotion];
@@ -125,14 +127,15 @@ template <Side S>
 static bool RookPawnAgainstRookHeld() {
     const Square pawn = LowestBit(Pawns<S>());
     const int file = FileOf[pawn];
-    const Square promotion = Flip<S>(56 + file - 1);
+    const Square promotion = Flip<S>(SquareOf("a8") + file - 1);
     const Square enemyKing = KingSq<S ^ 1>();
     const Square enemyRook = LowestBit(Rooks<S ^ 1>());
     if (enemyKing == promotion)
         return (file <= 4 && FileOf[enemyRook] - 2 > file) || (file >= 5 && FileOf[enemyRook] + 2 < file);
     if (FileOf[enemyKing] == file && Ahead<S>(enemyKing, pawn)) return true;
     if (OwnRank<S>(pawn) != 7 || !(Rooks<S>() & SquareBit[pawn + Up<S>]) || FileOf[enemyRook] != file) return false;
-    const Bitboard shelter = SquareBit[Flip<S>(file <= 4 ? 54 : 48)] | SquareBit[Flip<S>(file <= 4 ? 55 : 49)];
+    const Bitboard shelter = file <= 4 ? SquareBit[Flip<S>(SquareOf("g7"))] | SquareBit[Flip<S>(SquareOf("h7"))]
+                                       : SquareBit[Flip<S>(SquareOf("a7"))] | SquareBit[Flip<S>(SquareOf("b7"))];
     if (!(shelter & SquareBit[enemyKing])) return false;
     const int kingDistance = Distance[KingSq<S>()][pawn];
     return OwnRank<S>(enemyRook) < 4 ? kingDistance > 1 : kingDistance > 2;
@@ -144,7 +147,7 @@ static int ScaleFor(Side side, int ply) {
     const Men own = CountMen<S>(), enemy = CountMen<S ^ 1>();
     const int ownUnits = plyState[ply].pieceUnits[S], enemyUnits = plyState[ply].pieceUnits[S ^ 1];
     const Square enemyKing = KingSq<S ^ 1>();
-    int scale = 64;
+    int scale = NoScaling;
     if (own.pawns == 0) scale = PawnlessScale(own, enemy, scale);
     if (ownUnits == 3 && own.bishops == 1 && enemyUnits == 0 && WrongBishopCorner<S>(enemyKing)) scale = ScaleDrawn;
     if (ownUnits == 0 && enemyUnits == 0 && (RookPawnsHeld<S>(1, enemyKing) || RookPawnsHeld<S>(8, enemyKing)))

@@ -71,8 +71,8 @@ static int Blend(int phase) { return (egScore * (FullPhase - phase) + mgScore * 
 
 // A score that favours one side scaled by that side's draw scale.
 static void ApplyDrawScale() {
-    if (mgScore > 0 && drawScaleWhite != 64) mgScore = mgScore * drawScaleWhite / 64;
-    else if (mgScore < 0 && drawScaleBlack != 64) mgScore = mgScore * drawScaleBlack / 64;
+    if (mgScore > 0 && drawScaleWhite != NoScaling) mgScore = mgScore * drawScaleWhite / NoScaling;
+    else if (mgScore < 0 && drawScaleBlack != NoScaling) mgScore = mgScore * drawScaleBlack / NoScaling;
 }
 
 // A lazy exit: the score seen from the side to move is beyond the window by more than margin.
@@ -124,7 +124,7 @@ void EvaluatePawnless(Side side, int ply) {
 int Evaluate(Side side, int ply, int alpha, int beta) {
     const PlyState& state = plyState[ply];
     const int whiteUnits = state.pieceUnits[White], blackUnits = state.pieceUnits[Black];
-    drawScaleWhite = drawScaleBlack = 64;
+    drawScaleWhite = drawScaleBlack = NoScaling;
     whiteKingSq = state.kingSquare[White];
     blackKingSq = state.kingSquare[Black];
     allPawns = WhitePawns | BlackPawns;

@@ -11,6 +11,9 @@ extern Square whiteKingSq, blackKingSq;
 extern Bitboard allPawns;
 extern int drawScaleWhite, drawScaleBlack;
 
+// The draw scale that leaves a score as it is.
+inline constexpr int NoScaling = 64;
+
 // The position in PlyState row ply with side to move, scored for the side to move. alpha and beta are
 // the caller's window: at a null window far outside it the evaluation may stop early.
 int Evaluate(Side side, int ply, int alpha, int beta);

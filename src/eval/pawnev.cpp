@@ -202,7 +202,7 @@ PawnScore EvaluatePawns(int ply) {
 }
 
 bool KingCatchesWhitePawn(Side side, Square pawnSquare, Square kingSquare) {
-    const Square promotion = 56 + FileIndex[pawnSquare];
+    const Square promotion = SquareOf("a8") + FileIndex[pawnSquare];
     return Distance[kingSquare][promotion] <= 8 - RankOf[pawnSquare] + (side == Black ? 1 : 0);
 }
 

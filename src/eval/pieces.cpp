@@ -75,10 +75,14 @@ static constexpr SquareTable KnightOutpost = FromDiagram({
 static constexpr std::array<int, 3> BishopPairBonus = {50, 40, 30};
 
 // Trapped bishop patterns for White as (bishop square, enemy pawn square); Black reads them mirrored.
-static constexpr std::array<std::array<Square, 2>, 4> TrappedBishops = {{{48, 41}, {57, 50}, {55, 46}, {62, 53}}};
+static constexpr std::array<std::array<Square, 2>, 4> TrappedBishops = {{{SquareOf("a7"), SquareOf("b6")},
+                                                                         {SquareOf("b8"), SquareOf("c7")},
+                                                                         {SquareOf("h7"), SquareOf("g6")},
+                                                                         {SquareOf("g8"), SquareOf("f7")}}};
 static constexpr int TrappedBishopPenalty = 175;
 // A centre pawn on its start square, blocked, shutting in its own bishop: (pawn, blocker, bishop).
-static constexpr std::array<std::array<Square, 3>, 2> BlockedCentrePawns = {{{12, 20, 5}, {11, 19, 2}}};
+static constexpr std::array<std::array<Square, 3>, 2> BlockedCentrePawns = {
+    {{SquareOf("e2"), SquareOf("e3"), SquareOf("f1")}, {SquareOf("d2"), SquareOf("d3"), SquareOf("c1")}}};
 static constexpr int BlockedCentrePawnPenalty = 20;
 
 // Mobility is counted around a typical number of squares for each piece.

@@ -91,10 +91,10 @@ int BlackFileShelter(int file) { return FileShelter<Black>(file); }
 static bool WhiteShelterIsSafe() {
     const Bitboard king = SquareBit[whiteKingSq];
     if (king & SquaresG1H1)
-        return ((WhitePawns & SquareBit[14]) && (WhitePawns & SquaresH2H3)) ||
+        return ((WhitePawns & SquareBit[SquareOf("g2")]) && (WhitePawns & SquaresH2H3)) ||
                ((WhitePawns & SquaresF2G3H2) == SquaresF2G3H2 && (WhiteBishops & CrossG2));
     if (king & SquaresA1B1)
-        return ((WhitePawns & SquareBit[9]) && (WhitePawns & SquaresA2A3)) ||
+        return ((WhitePawns & SquareBit[SquareOf("b2")]) && (WhitePawns & SquaresA2A3)) ||
                ((WhitePawns & SquaresA2B3C2) == SquaresA2B3C2 && (WhiteBishops & CrossB2));
     return false;
 }
@@ -102,10 +102,10 @@ static bool WhiteShelterIsSafe() {
 static bool BlackShelterIsSafe() {
     const Bitboard king = SquareBit[blackKingSq];
     if (king & SquaresG8H8)
-        return ((BlackPawns & SquareBit[54]) && (BlackPawns & SquaresH6H7)) ||
+        return ((BlackPawns & SquareBit[SquareOf("g7")]) && (BlackPawns & SquaresH6H7)) ||
                ((BlackPawns & SquaresF7G6H7) == SquaresF7G6H7 && (BlackBishops & CrossG7));
     if (king & SquaresA8B8)
-        return ((BlackPawns & SquareBit[49]) && (BlackPawns & SquaresA6A7)) ||
+        return ((BlackPawns & SquareBit[SquareOf("b7")]) && (BlackPawns & SquaresA6A7)) ||
                ((BlackPawns & SquaresA7B6C7) == SquaresA7B6C7 && (BlackBishops & CrossB7));
     return false;
 }
