@@ -10,6 +10,7 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
+#include "knowledge/egtb.h"
 #include "movegen/captures.h"
 #include "search/hash.h"
 #include "search/think.h"
@@ -29,6 +30,7 @@ void StartUp() {
     SeedRandomFromClock();
     InitKeys();
     ReadConfig();  // sizes and allocates the transposition tables and the pawn hash
+    tablebasesPresent = CheckTablebaseFiles();
     uciMode = false;
     xboardMode = false;
     SetTimeDefaults();
@@ -76,11 +78,14 @@ static void ApplyResignation() {
 void PlayEngineMove() {
     lastScore = 0;
     mateFound = false;
-    extraTimeAllowed = false;
-    extraTimeInUse = false;
-    ComputeTimeBudget();
-    hashAge = hashAge >= MaxHashAge ? 0 : hashAge + 1;
-    const Move move = Think();
+    Move move = ChooseBookMove();  // a book move needs no time budget and no search
+    if (move == 0) {
+        extraTimeAllowed = false;
+        extraTimeInUse = false;
+        ComputeTimeBudget();
+        hashAge = hashAge >= MaxHashAge ? 0 : hashAge + 1;
+        move = Think();
+    }
     if (move != 0) {
         lastMoveText = MoveName(move);
         PlayGameMove(move);

@@ -9,6 +9,7 @@
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "knowledge/book.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 // A position read from FEN text before it goes on the board; men indexed like the key tables.
@@ -213,5 +214,6 @@ const char* SetupFromFen(std::string_view fen) {
     bookEnabled = false;
     gameRecordTop = -1;
     PushGameRecord(sideToMove);
+    UnloadTablebases();
     return nullptr;
 }
