@@ -7,11 +7,16 @@ PLAY := play
 
 all: release
 
-# Installs the build tools on a fresh machine when any of them is missing.
+# Debian packages the build and the tests need: compilers and GoogleTest, and the real xboard
+# interface with an opponent and the UCI adapter for the whole-game tests.
+PACKAGES := cmake ninja-build g++ libgtest-dev xboard fairymax polyglot xvfb xauth
+
+# Installs whatever of them is missing (a fresh machine).
 deps:
-	@if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null || ! command -v g++ >/dev/null \
-	    || [ ! -f /usr/include/gtest/gtest.h ]; then \
-	  apt-get update && apt-get install -y --no-install-recommends cmake ninja-build g++ libgtest-dev; fi
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
+	    | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then apt-get update && DEBIAN_FRONTEND=noninteractive \
+	  apt-get install -y --no-install-recommends $$missing; fi
 
 $(RELEASE)/build.ninja: | deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -2,6 +2,7 @@
 #include "board/platform.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 
@@ -32,6 +33,8 @@ void WriteOutput(std::string_view bytes) {
         left -= static_cast<std::size_t>(written);
     }
 }
+
+void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 
 std::int64_t NowMs() {
     using namespace std::chrono;

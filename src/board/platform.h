@@ -10,6 +10,9 @@ void OpenOutput();
 // Writes the bytes to the standard-output handle at once, without buffering.
 void WriteOutput(std::string_view bytes);
 
+// xboard interfaces interrupt their engines with SIGINT; in xboard mode it must not end the program.
+void IgnoreInterruptSignal();
+
 // Milliseconds on a monotonic clock.
 std::int64_t NowMs();
 

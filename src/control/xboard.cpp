@@ -5,6 +5,7 @@
 
 #include "board/bitboards.h"
 #include "board/init.h"
+#include "board/platform.h"
 #include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
@@ -26,6 +27,7 @@ static GameRecordEntry beforeEdit;
 
 void EnterXboard() {
     xboardMode = true;
+    IgnoreInterruptSignal();
     WriteLine(" ");
 }
 
