@@ -82,13 +82,14 @@ BoardSnapshot BoardSnapshot::Take() {
              OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1}};
 }
 
-std::string RunEngine(const std::string& input) {
+std::string RunEngine(const std::string& input, std::initializer_list<std::string> files) {
     namespace fs = std::filesystem;
     static int runs = 0;
     const fs::path folder = fs::temp_directory_path() /
                             ("kelvo-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    for (const std::string& file : files) fs::copy_file(file, folder / fs::path(file).filename());
     std::ofstream(folder / "input.txt") << input;
     const std::string command = "cd '" + folder.string() + "' && '" + fs::absolute(KELVO_BINARY).string() +
                                 "' < input.txt > output.txt 2> errors.txt";

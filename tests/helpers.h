@@ -1,6 +1,7 @@
 // Shared test fixtures: positions, start-up of the tables, a board consistency check, engine runs.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,9 @@ struct BoardSnapshot {
     bool operator==(const BoardSnapshot&) const = default;
 };
 
-// Runs the engine binary in a fresh temporary folder with the given standard input; its output.
-std::string RunEngine(const std::string& input);
+// Runs the engine binary in a fresh temporary folder, holding copies of the given files, with the given
+// standard input; its output.
+std::string RunEngine(const std::string& input, std::initializer_list<std::string> files = {});
 
 // Finds a move of the side to move by its coordinates ("e2e4", "e7e8n") among the generated moves.
 Move FindMove(std::string_view text, int ply = 1);

@@ -1,9 +1,11 @@
 // The book builder kelvo-book, run as a program in a fresh temporary folder.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -167,4 +169,28 @@ TEST_F(KelvoBook, AFailedBuildLeavesTheOldBook) {
         EXPECT_EQ(errors.substr(0, errors.find('\n') + 1), reason);
     }
     EXPECT_EQ(Read("book.bk"), "old");
+}
+
+// The lines after "uciok".
+static std::vector<std::string> LinesAfterUciOk(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream text(output.substr(output.find("uciok\n") + 6));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(KelvoBook, TheEnginePlaysFromTheDefaultBookUntilTheGameLeavesIt) {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path() / "book/openings.pgn";
+    ASSERT_EQ(Run("--copies 2 '" + source.string() + "'"), 0) << errors;
+    const std::vector<std::string> lines =
+        LinesAfterUciOk(RunEngine("uci\nposition startpos\ngo\nposition startpos moves e2e4 e7e5\ngo\n"
+                                  "position startpos moves a2a3\ngo depth 3\nquit\n",
+                                  {(folder / "book.bk").string()}));
+    ASSERT_GE(lines.size(), 4u);
+    // Book moves come at once, without search lines; every line of 1. e4 e5 goes on with 2. Nf3.
+    const std::string firstMoves[] = {"bestmove e2e4", "bestmove d2d4", "bestmove c2c4", "bestmove g1f3"};
+    EXPECT_NE(std::find(std::begin(firstMoves), std::end(firstMoves), lines[0]), std::end(firstMoves)) << lines[0];
+    EXPECT_EQ(lines[1], "bestmove g1f3");
+    EXPECT_EQ(lines[2].substr(0, 5), "info ");
+    EXPECT_EQ(lines.back().substr(0, 9), "bestmove ");
 }
