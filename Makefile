@@ -43,7 +43,7 @@ test: release sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure
 	ctest --test-dir $(SANITIZE) --output-on-failure -R '^unit_tests$$'
 
-bench: release
+bench: release $(PLAY)/book.bk
 	$(RELEASE)/bench
 
 perft-full: release

@@ -5,3 +5,5 @@
 void BenchPerft();
 // Full evaluations per second over fixed positions, with the pawn hash warm and cold.
 void BenchEvaluation();
+// The default book's size and lines, and microseconds per probe from the start position and deeper.
+void BenchBook();

@@ -17,5 +17,6 @@ int main() {
     NewGame();
     BenchPerft();
     BenchEvaluation();
+    BenchBook();
     return 0;
 }
