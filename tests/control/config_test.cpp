@@ -43,7 +43,7 @@ TEST(Config, MissingOrShortFilesAreReplacedByTheDefaults) {
 
 TEST(Config, SettingsFromTheFile) {
     InitEngineOnce();
-    const std::string padding = ";" + std::string(120, '=') + "\r\n";  // longer than a short file
+    const std::string padding = std::string(";").append(120, '=').append("\r\n");  // longer than a short file
     struct Case { std::string text; std::uint32_t buckets; std::uint32_t pawnEntries; bool resign; std::string path; };
     const Case cases[] = {
         {padding + "HashSize=4096\r\nPSize=1024\r\nResign=500\r\nEGTB_path=C:\\tb\r\n", 1024, 1024, true, "C:\\tb\\"},
@@ -55,7 +55,7 @@ TEST(Config, SettingsFromTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        egtbPath = "\\";
+        egtbPath.assign(1, '\\');
         EXPECT_EQ(ReadConfigWith(c.text.c_str()), c.text);  // a usable file is never rewritten
         EXPECT_EQ(hashBuckets, c.buckets);
         EXPECT_EQ(hashMask, c.buckets - 1);

@@ -120,3 +120,12 @@ TEST(Xboard, DrawClaimsAfterTheOpponentsMove) {
         "setboard 4k3/8/8/8/8/8/4p3/4KB2 w - -\ne1e2\nquit\n");
     EXPECT_EQ(output, " \n1/2-1/2 {Repetition}\n1/2-1/2 {Insufficient Material}\n");
 }
+
+TEST(Xboard, EngineAnswersMovesAndForceHoldsIt) {
+    const std::string output = RunEngine("xboard\nnew\nsd 3\nforce\ne2e4\ngo\nd2d4\nquit\n");
+    const std::size_t first = output.find("move ");
+    ASSERT_NE(first, std::string::npos) << output;
+    const std::size_t second = output.find("move ", first + 1);
+    ASSERT_NE(second, std::string::npos) << output;  // after go, the opponent's move is answered
+    EXPECT_EQ(output.find("Illegal move"), std::string::npos) << output;
+}
