@@ -3,7 +3,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 PLAY := play
 
-.PHONY: all run test bench perft-full release sanitize deps clean
+.PHONY: all run test bench wac perft-full release sanitize deps clean
 
 all: release
 
@@ -45,6 +45,12 @@ test: release sanitize
 
 bench: release $(PLAY)/book.bk
 	$(RELEASE)/bench
+
+# The Win at Chess suite at one second a position, through "epdtest" in a fresh folder.
+wac: release
+	@folder=$$(mktemp -d) && cd $$folder && \
+	  echo "epdtest $(CURDIR)/../shared/data/wac.epd 1" | $(CURDIR)/$(RELEASE)/kelvo | grep --line-buffered -v '^info'; \
+	  rm -rf $$folder
 
 perft-full: release
 	KELVO_PERFT_FULL=1 $(RELEASE)/perft_suite

@@ -7,3 +7,6 @@ void BenchPerft();
 void BenchEvaluation();
 // The default book's size and lines, and microseconds per probe from the start position and deeper.
 void BenchBook();
+// Nodes, move and score of fixed positions searched to a fixed depth; the total node count is the
+// signature of search and evaluation.
+void BenchSearch();

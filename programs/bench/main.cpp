@@ -18,5 +18,6 @@ int main() {
     BenchPerft();
     BenchEvaluation();
     BenchBook();
+    BenchSearch();
     return 0;
 }
