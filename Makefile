@@ -3,13 +3,14 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 PLAY := play
 
-.PHONY: all run test bench wac perft-full release sanitize deps clean
+.PHONY: all run test bench wac perft-full release sanitize deps clean tablebases
 
 all: release
 
 # Debian packages the build and the tests need: compilers and GoogleTest, and the real xboard
-# interface with an opponent and the UCI adapter for the whole-game tests.
-PACKAGES := cmake ninja-build g++ libgtest-dev xboard fairymax polyglot xvfb xauth
+# interface with an opponent and the UCI adapter for the whole-game tests, and the Gaviota tablebases
+# with their probing library that the tablebase tests compare against.
+PACKAGES := cmake ninja-build g++ libgtest-dev xboard fairymax polyglot xvfb xauth gaviotatb libgaviotatb-dev
 
 # Installs whatever of them is missing (a fresh machine).
 deps:
@@ -38,6 +39,11 @@ $(PLAY)/book.bk: book/openings.pgn release
 
 run: release $(PLAY)/book.bk
 	@cd $(PLAY) && ../$(RELEASE)/kelvo
+
+# Every tablebase file (about 210 MB, a few minutes) into the folder where make run starts the engine.
+tablebases: release
+	@mkdir -p $(PLAY)
+	$(RELEASE)/kelvo-tbgen --dir $(PLAY)
 
 test: release sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure
