@@ -22,6 +22,7 @@
 #include "search/history.h"
 
 static constexpr std::size_t BookBlock = 4096;
+static constexpr Move FromToMask = 0x3FFF;  // from + 256 * to
 
 std::unique_ptr<std::uint8_t[]> bookData;
 int bookLength;
@@ -96,7 +97,7 @@ static bool IsLegalHere(Move move) {
     for (const Move* list : {CaptureList[Ply], QuietList[Ply]})
         for (Move i = 1; i <= list[0]; i++) {
             const Move generated = list[i];
-            if ((generated & 0x3FFF) != (move & 0x3FFF)) continue;
+            if ((generated & FromToMask) != (move & FromToMask)) continue;
             if ((generated & PromotionFlag) && PromotionKind(generated) != 5) continue;
             const bool legal = MakeMove(sideToMove, generated, Ply);
             UnmakeMove(sideToMove, generated);
