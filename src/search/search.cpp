@@ -165,6 +165,25 @@ struct NodeState {
     bool futilityKnown = false;
 };
 
+// Out of check, without a mate threat, in a null-window node, a move that makes no passed pawn: near the
+// leaves it may be pruned, deeper it may be searched shallower.
+static bool MayPruneOrReduce(Side side, Move move, int ply, const NodeState& node) {
+    return !node.mateThreat && !plyState[ply].inCheck && !node.pvNode &&
+           !PassedPawnMove(side, MovingKind(move), ToSquare(move));
+}
+
+// Futility: the position after the move (from the mover's side) plus a margin stays at or below alpha.
+// The evaluation is made once per node, at the first move that asks.
+static bool FutilityPrunes(Side side, int ply, NodeState& node, int& score) {
+    if (!node.futilityKnown) {
+        node.futilityBase = Evaluate(side, ply + 1, node.alpha, node.beta) +
+                            (node.depth == 1 ? FutilityMargin1 : FutilityMargin2);
+        node.futilityKnown = true;
+    }
+    score = node.futilityBase;
+    return node.futilityBase <= node.alpha;
+}
+
 // Plays one move and returns its score, or false when the move is illegal.
 static bool SearchMove(Side side, Move move, int ply, NodeState& node, int& score) {
     PlyState& row = plyState[ply];
@@ -182,18 +201,10 @@ static bool SearchMove(Side side, Move move, int ply, NodeState& node, int& scor
     plyState[ply + 1].inCheck = givesCheck;
     ext = ExtensionAfterMove(move, ply, givesCheck, ext);
 
-    // Quiet moves that change nothing may be pruned near the leaves or searched shallower.
-    if (ext == 0 && !node.mateThreat && !row.inCheck && !givesCheck && quiet && !node.pvNode &&
-        !PassedPawnMove(side, MovingKind(move), ToSquare(move))) {
+    // A checking move or the only evasion has been extended, so ext 0 leaves quiet moves that change little.
+    if (ext == 0 && quiet && MayPruneOrReduce(side, move, ply, node)) {
         if (node.depth <= 2) {
-            if (!node.futilityKnown) {
-                // The position after the move, from the mover's side.
-                node.futilityBase = Evaluate(side, ply + 1, node.alpha, node.beta) +
-                                    (node.depth == 1 ? FutilityMargin1 : FutilityMargin2);
-                node.futilityKnown = true;
-            }
-            if (node.futilityBase <= node.alpha) {
-                score = node.futilityBase;
+            if (FutilityPrunes(side, ply, node, score)) {
                 UnmakeMove(side, move);
                 return true;
             }

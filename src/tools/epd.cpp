@@ -109,6 +109,7 @@ void RunEpdTest(const std::string& fileName, int seconds) {
         return;
     }
     moveTimeBudget = seconds * 100;
+    extraTimeAllowed = false;  // the command fixes the time: no aspiration failure may raise it
     EpdTotals totals;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
