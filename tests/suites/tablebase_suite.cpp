@@ -14,8 +14,12 @@
 #include "board/init.h"
 #include "control/config.h"
 #include "control/fen.h"
+#include "control/gamerecord.h"
 #include "helpers.h"
 #include "knowledge/egtb.h"
+#include "movegen/captures.h"
+#include "movegen/genmoves.h"
+#include "movegen/make.h"
 
 namespace fs = std::filesystem;
 
@@ -175,4 +179,61 @@ TEST_F(TablebaseSuite, FourMenPositionsWithKnownResults) {
             EXPECT_EQ(probe, 0);
         }
     }
+}
+
+// The legal moves of the side to move in the game position, each with the root read after it.
+static std::vector<std::pair<std::string, int>> LegalMovesWithReads() {
+    std::vector<std::pair<std::string, int>> moves;
+    GenerateCaptures(sideToMove, 1);
+    GenerateQuiet(sideToMove, 1);
+    for (const auto* list : {CaptureList[1], QuietList[1]})
+        for (Move i = 1; i <= list[0]; i++) {
+            const Move move = list[i];
+            if (MakeMove(sideToMove, move, 1))
+                moves.push_back({std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]),
+                                 ProbeTablebaseFile(sideToMove ^ 1)});
+            UnmakeMove(sideToMove, move);
+        }
+    return moves;
+}
+
+// The engine, with the KQK and KRK tables in its folder, mates in the table's distance against the
+// defence that puts the mate off longest.
+TEST_F(TablebaseSuite, EngineMatesInTheTableDistance) {
+    const std::string fen = "8/8/8/4k3/8/8/8/R3K3 w - -";
+    LoadPosition(fen);
+    const int distance = ProbeTablebaseFile(White);
+    ASSERT_GT(distance, 10);
+    const std::initializer_list<std::string> files = {(folder / "KQK.ftw").string(), (folder / "KQK.ftb").string(),
+                                                      (folder / "KRK.ftw").string(), (folder / "KRK.ftb").string()};
+    std::string played;
+    int engineMoves = 0;
+    for (bool mated = false; !mated && engineMoves <= distance;) {
+        const std::string output = RunEngine("uci\nposition fen " + fen + (played.empty() ? "" : " moves" + played) +
+                                             "\ngo depth 12\nquit\n", files);
+        if (engineMoves == 0) {
+            EXPECT_NE(output.find("score mate " + std::to_string(distance) + " "), std::string::npos) << output;
+            EXPECT_NE(output.find(" tbhits "), std::string::npos) << output;
+        }
+        const std::size_t at = output.rfind("bestmove ");
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string move = output.substr(at + 9, 4);
+        PlayGameMove(FindMove(move));
+        played += " " + move;
+        engineMoves++;
+        const auto replies = LegalMovesWithReads();
+        if (replies.empty()) {
+            mated = true;
+            EXPECT_TRUE(plyState[1].inCheck) << "stalemate after" << played;
+            break;
+        }
+        // The longest defence: the reply after which the engine's mate is furthest (127: no table, the
+        // rook is gone, which would spoil the win and fail the count).
+        auto best = replies.front();
+        for (const auto& reply : replies)
+            if (reply.second > best.second) best = reply;
+        PlayGameMove(FindMove(best.first));
+        played += " " + best.first;
+    }
+    EXPECT_EQ(engineMoves, distance) << played;
 }
