@@ -9,6 +9,7 @@
 #include "board/bitboards.h"
 #include "board/init.h"
 #include "control/config.h"
+#include "eval/diagram.h"
 
 bool tablebasesPresent = false;
 
@@ -66,7 +67,7 @@ static const TablebaseRow Rows[TablebaseSignatureCount] = {
 
 // King centrality for the winning scores: the defending king is better off in the middle.
 // clang-format off
-static constexpr std::array<int, 64> KingCentrality = {   // rank 1 first; the table is symmetric
+static constexpr SquareTable KingCentrality = FromDiagram({
      0,  5, 10, 15, 15, 10,  5,  0,
      5, 10, 15, 20, 20, 15, 10,  5,
     10, 15, 20, 25, 25, 20, 15, 10,
@@ -75,7 +76,7 @@ static constexpr std::array<int, 64> KingCentrality = {   // rank 1 first; the t
     10, 15, 20, 25, 25, 20, 15, 10,
      5, 10, 15, 20, 20, 15, 10,  5,
      0,  5, 10, 15, 15, 10,  5,  0,
-};
+});
 // clang-format on
 
 static bool loaded[TablebaseSignatureCount];

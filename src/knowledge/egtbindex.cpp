@@ -3,16 +3,10 @@
 
 #include "board/bitboards.h"
 #include "board/init.h"
-
-// The diagram lists rank 8 first, files a..h left to right; the table is indexed by square (a1 = 0).
-consteval std::array<int, 64> FromRanks8To1(const std::array<int, 64>& diagram) {
-    std::array<int, 64> table{};
-    for (int i = 0; i < 64; i++) table[(7 - i / 8) * 8 + i % 8] = diagram[i];
-    return table;
-}
+#include "eval/diagram.h"
 
 // clang-format off
-const std::array<int, 64> TriangleTransform = FromRanks8To1({
+const std::array<int, 64> TriangleTransform = FromDiagram({
     2, 3, 3, 3, 4, 4, 4, 4,
     2, 2, 3, 3, 4, 4, 4, 5,
     2, 2, 2, 3, 4, 4, 5, 5,
