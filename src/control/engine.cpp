@@ -92,6 +92,8 @@ void PlayEngineMove() {
         WriteLine((xboardMode ? "move " : "bestmove ") + lastMoveText);
         PrintResultClaims();
         ApplyResignation();
+    } else if (uciMode) {
+        WriteLine("bestmove 0000");  // a UCI interface waits for an answer to every "go"
     }
     engineToMove = false;
 }

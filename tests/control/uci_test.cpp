@@ -94,12 +94,14 @@ TEST(Uci, PositionAndGo) {
 
 TEST(Uci, GoAnswersWithBestmoveAndStopWaitsForIt) {
     const std::string output = RunEngine(
-        "uci\nposition startpos moves e2e4 e7e5\ngo depth 4\nstop\nisready\n"
-        "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - moves f7g7\ngo depth 3\nquit\n");
+        "uci\nposition startpos moves e2e4 e7e5\ngo wtime 600000 btime 600000 depth 4\nstop\nisready\n"
+        "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - moves f7g7\ngo wtime 600000 btime 600000 depth 3\nquit\n");
     const std::size_t best = output.find("\nbestmove ");
     ASSERT_NE(best, std::string::npos) << output;
     const std::string move = output.substr(best + 10, output.find('\n', best + 1) - best - 10);
     EXPECT_EQ(move.size(), 4u);
     EXPECT_EQ(output.substr(output.find('\n', best + 1) + 1, 8), "readyok\n");  // stop gave no reply
     EXPECT_NE(output.find("info depth 4"), std::string::npos);
+    // Mated: the search has no move, and the interface still gets its answer.
+    EXPECT_EQ(output.substr(output.size() - 14), "bestmove 0000\n");
 }
