@@ -10,3 +10,5 @@ void BenchBook();
 // Nodes, move and score of fixed positions searched to a fixed depth; the total node count is the
 // signature of search and evaluation.
 void BenchSearch();
+// In-memory tablebase probes per second on the tables of play/, and root reads from disk per second.
+void BenchTablebases();

@@ -19,5 +19,6 @@ int main() {
     BenchEvaluation();
     BenchBook();
     BenchSearch();
+    BenchTablebases();
     return 0;
 }
