@@ -2,7 +2,10 @@
 
 #include "control/gamerecord.h"
 #include "helpers.h"
+#include "control/timectl.h"
+#include "control/x.h"
 #include "movegen/make.h"
+#include "search/think.h"
 
 TEST(PrincipalVariation, UpdateJoinsTheMoveAndTheLineBelow) {
     pvTable[4][4] = 11;
@@ -69,4 +72,13 @@ TEST(Repetition, LongReversibleStretchesKeepTheirLatestKeys) {
     EXPECT_EQ(keyHistory[KeyWindow], plyState[1].hashKey);
     EXPECT_EQ(keyHistory[KeyWindow - 4], plyState[1].hashKey);
     EXPECT_TRUE(GameRepetition());
+
+    // A search from here keeps its path inside keyHistory; past the fifty-move limit every line is a draw.
+    postThinking = false;
+    timeMode = TimeModeFixed;
+    moveTimeBudget = 1 << 30;
+    depthLimited = true;
+    depthLimit = 6;
+    EXPECT_NE(Think(), 0u);
+    EXPECT_EQ(lastScore, 0);
 }
