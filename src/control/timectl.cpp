@@ -75,6 +75,8 @@ void ComputeTimeBudget() {
     } else {
         clockCheckInterval = moveTimeBudget < 200 ? ClockCheckMedium : ClockCheckLong;
     }
+    // With the clock itself the limit, the search must not run on long past its budget.
+    if (budget > clockCap) clockCheckInterval = ClockCheckShort;
     halfTimeLeft = timeLeft / 2;
     if (halfTimeLeft > moveTimeBudget && halfTimeLeft > ExtraTimeFloor) extraTimeAllowed = true;
 }

@@ -30,9 +30,9 @@ TEST(TimeBudget, FormulasByTimeControl) {
         {"one minute, two-second increment", TimeModeIncrement, false, 0, 0, 6000, 2, 0, 500, 250000, true, 0},
         {"fifteen seconds", TimeModeIncrement, false, 0, 0, 1500, 0, 0, 50, 100000, false, 0},
         {"no time left", TimeModeIncrement, false, 0, 0, 0, 0, 0, 0, 100000, false, 0},
-        // Budgets the formulas would set above the clock keep 30 % of it in reserve.
-        {"small clock, large increment", TimeModeIncrement, false, 0, 0, 100, 5, 0, 70, 100000, false, 0},
-        {"xboard, one move per period", TimeModeSession, true, 1, 1, 1000, 0, 0, 700, 250000, false, 0},
+        // Budgets the formulas would set above 70 % of the clock keep 30 % in reserve, and the clock is read often.
+        {"small clock, large increment", TimeModeIncrement, false, 0, 0, 100, 5, 0, 70, 1000, false, 0},
+        {"xboard, one move per period", TimeModeSession, true, 1, 1, 1000, 0, 0, 700, 1000, false, 0},
         // A period without moves (UCI movestogo 0) is played as a whole game on the clock.
         {"movestogo 0", TimeModeSession, false, 0, 0, 3000, 0, 0, 100, 1000, true, -1},
     };
