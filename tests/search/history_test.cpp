@@ -1,6 +1,11 @@
 #include "search/history.h"
 
+#include <fstream>
+
 #include "board/init.h"
+#include "control/fen.h"
+#include "movegen/escape.h"
+#include "movegen/genmoves.h"
 #include "helpers.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
@@ -65,4 +70,29 @@ TEST(IsValidMove, StoredMovesAgainstThePosition) {
         EXPECT_EQ(IsValidMove(sideToMove, move, 1), c.valid);
     }
     EXPECT_FALSE(IsValidMove(White, 0, 1));
+}
+
+// Every legal move the generators give, and every evasion, passes the validity test in its position.
+TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
+    InitEngineOnce();
+    std::ifstream file(SHARED_DATA "/perft.epd");
+    ASSERT_TRUE(file);
+    int positions = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (SetupFromFen(line.substr(0, line.find(';'))) != nullptr) continue;
+        positions++;
+        const Side side = sideToMove;
+        if (plyState[1].inCheck) GenerateEvasions(side, 1);
+        else GenerateCaptures(side, 1);
+        GenerateQuiet(side, 1);
+        for (const auto* list : {CaptureList[1], QuietList[1]})
+            for (Move i = 1; i <= list[0]; i++) {
+                const bool legal = MakeMove(side, list[i], 1);
+                UnmakeMove(side, list[i]);
+                if (legal) {
+                    EXPECT_TRUE(IsValidMove(side, list[i], 1)) << line << " move " << list[i];
+                }
+            }
+    }
+    EXPECT_GT(positions, 100);
 }
