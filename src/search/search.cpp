@@ -103,14 +103,13 @@ static NullResult TryNullMove(Side side, int alpha, int beta, int ply, int depth
     plyState[ply + 1].bestMove = 0;
     MakeNullMove(ply);
     score = -Search(1 - side, -beta, -beta + 1, ply + 1, depth - NullReduction, false);
+    // With few pieces zugzwang is likely: a real search, shallower, must confirm the fail high.
+    if (score >= beta && plyState[ply].pieceUnits[side] < VerifyUnits && depth > VerifyDepth)
+        score = Search(side, alpha, beta, ply, depth - VerifyReduction, false);
+    if (searchAborted) return NullResult::Cutoff;  // unwinding: nothing is stored
     if (score >= beta) {
-        // With few pieces zugzwang is likely: a real search, shallower, must confirm.
-        if (plyState[ply].pieceUnits[side] < VerifyUnits && depth > VerifyDepth)
-            score = Search(side, alpha, beta, ply, depth - VerifyReduction, false);
-        if (score >= beta) {
-            StoreHash(side, depth, ply, BoundLower, score, plyState[ply].hashMove, mateThreat);
-            return NullResult::Cutoff;
-        }
+        StoreHash(side, depth, ply, BoundLower, score, plyState[ply].hashMove, mateThreat);
+        return NullResult::Cutoff;
     }
     if (score < -MateZone) mateThreat = true;
     if (ReducedMoveEnabledThreat(ply)) {
