@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "board/bitboards.h"
@@ -92,9 +93,27 @@ std::string TablebasePath(std::string_view fileName) {
     return folder + std::string(fileName);
 }
 
-static bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+static std::string LowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The files of the tablebase folder by lower-case name, read once and again after each FEN set-up or
+// change of folder: a table that is missing, and so tried again at every probe, costs no folder scan.
+static std::string listedFolder;
+static bool listingValid = false;
+static std::map<std::string, std::string> listing;
+
+static void ListFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    listing.clear();
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator(); entry.increment(error))
+        listing[LowerCase(entry->path().filename().string())] = entry->path().string();
+    listedFolder = folder.string();
+    listingValid = true;
 }
 
 std::string FindTablebaseFile(std::string_view fileName) {
@@ -104,13 +123,10 @@ std::string FindTablebaseFile(std::string_view fileName) {
     if (fs::is_regular_file(exact, error)) return exact.string();
     // The names are written in three spellings; on a file system that tells case apart, look them all up.
     const fs::path folder = exact.has_parent_path() ? exact.parent_path() : fs::path(".");
-    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        std::error_code typeError;
-        const fs::path& path = entry->path();
-        if (SameNameIgnoringCase(path.filename().string(), fileName) && fs::is_regular_file(path, typeError))
-            return path.string();
-    }
-    return "";
+    if (!listingValid || listedFolder != folder.string()) ListFolder(folder);
+    const auto found = listing.find(LowerCase(fileName));
+    if (found == listing.end() || !fs::is_regular_file(found->second, error)) return "";
+    return found->second;
 }
 
 static bool FileThere(std::string_view fileName) { return !FindTablebaseFile(fileName).empty(); }
@@ -154,6 +170,7 @@ bool TablebaseLoaded(TablebaseSignature signature) { return loaded[static_cast<i
 
 void UnloadTablebases() {
     for (int row = 0; row < TablebaseSignatureCount; row++) ReleaseRow(row);
+    listingValid = false;
 }
 
 bool TablebaseFilesExist(const std::string& name) { return FileThere(name + ".FTW") && FileThere(name + ".FTB"); }
