@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,7 +21,7 @@
 
 static constexpr const char* Usage =
     "usage: kelvo-tbgen [--dir FOLDER] [--threads N] [--verify] [SIGNATURE ...]\n"
-    "  Generates the tablebase files of the signatures (default: all of them, about 230 MB) into FOLDER\n"
+    "  Generates the tablebase files of the signatures (default: all of them, about 210 MB) into FOLDER\n"
     "  (default: the working folder). A signature names the material in either order, e.g. KRKN or KNKR;\n"
     "  the tables its captures and promotions lead to are solved as well. --verify checks the files\n"
     "  already in FOLDER instead: every entry against the moves out of its position.\n";
@@ -158,6 +159,12 @@ static void ShowProgress(Generation& generation) {
 }
 
 static int Generate(const Options& options) {
+    std::error_code error;
+    if (!options.folder.empty() && !std::filesystem::is_directory(options.folder, error) &&
+        !std::filesystem::create_directories(options.folder, error)) {
+        std::fprintf(stderr, "kelvo-tbgen: cannot make the folder %s\n", options.folder.c_str());
+        return 1;
+    }
     Generation generation;
     generation.folder = options.folder;
     for (const std::string& name : ClassesToSolve(options.classes)) {
