@@ -15,7 +15,7 @@
 
 static constexpr const char* TablebaseFolder = "play/";
 static constexpr std::int64_t RunMs = 300;
-static constexpr int RootReads = 200;
+static constexpr int RootReads = 5000;
 
 struct TablebasePosition {
     const char* name;
