@@ -63,6 +63,10 @@ static constexpr int OppositeBishopPawnSpread = 2;
 static constexpr int KbnkCornerWeight = 2;
 static constexpr int KbnkKingDistance = 10;
 static constexpr int MopUpKingDistance = 3;
+// A queen or rook against the bare king is a won ending. Without this a pawn ending's doubled
+// passed-pawn terms score a pawn on its seventh rank above the queen it becomes, and the engine
+// would not promote.
+static constexpr int BareKingWin = 1200;
 
 static int FromSideToMove(Side side, int score) { return side == White ? score : -score; }
 
@@ -108,6 +112,8 @@ void EvaluatePawnless(Side side, int ply) {
         }
     }
     if (!(WhiteRooksQueens | BlackRooksQueens) && (KbnkMate<White>(state) || KbnkMate<Black>(state))) return;
+    if (BlackPieces == BlackKing && WhiteRooksQueens) mgScore += BareKingWin;
+    else if (WhitePieces == WhiteKing && BlackRooksQueens) mgScore -= BareKingWin;
     // Mop-up: the stronger side wants the defending king at the edge and the kings close, without
     // ever losing the sign of its advantage.
     const int kingDistance = MopUpKingDistance * Distance[whiteKingSq][blackKingSq];

@@ -9,5 +9,5 @@ TEST(Console, EvalPrintsWhitesView) {
         "eval\n"
         "quit\n");
     // The evaluation is asked for White to move whoever is to move, so White also gets the tempo.
-    EXPECT_EQ(output, "Evaluation  20\nEvaluation  20\nEvaluation  593\n");
+    EXPECT_EQ(output, "Evaluation  20\nEvaluation  20\nEvaluation  1793\n");
 }

@@ -16,9 +16,10 @@ TEST(Evaluate, WholeScoresByCase) {
         // Bare kings are drawn whoever moves.
         {"4k3/8/8/8/8/8/8/4K3 w - -", 0},
         {"4k3/8/8/8/8/8/8/4K3 b - -", 0},
-        // Rook against king: 620 less half the centrality of e5 (15) and three per step of king distance (12).
-        {"8/8/8/4k3/8/8/8/R3K3 w - -", 593},
-        {"8/8/8/4k3/8/8/8/R3K3 b - -", -553},
+        // Rook against king: 620 and the won-ending 1200, less half the centrality of e5 (15) and
+        // three per step of king distance (12).
+        {"8/8/8/4k3/8/8/8/R3K3 w - -", 1793},
+        {"8/8/8/4k3/8/8/8/R3K3 b - -", -1753},
         // Bishop and knight: twice the corner table at the defending king, less ten per step, unscaled.
         {"7k/8/8/8/8/8/8/2B1KN2 w - -", 950},   // dark bishop: h8 is its corner (100)
         {"7k/8/8/8/8/8/8/4KB1N w - -", 790},    // light bishop: h8 is worth 20
@@ -41,6 +42,18 @@ TEST(Evaluate, WholeScoresByCase) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.fen);
         EXPECT_EQ(FullEvaluation(c.fen), c.expected);
+    }
+}
+
+TEST(Evaluate, PromotingTheLastPawnNeverLooksWorse) {
+    AllocatePawnHash(DefaultPawnHashEntries);
+    for (const char* kings : {"7k/4P3/8/8/8/8/8/K7", "k7/4P3/4K3/8/8/8/8/8", "8/4P3/8/8/8/8/k7/4K3", "8/k3P3/3K4/8/8/8/8/8"}) {
+        SCOPED_TRACE(kings);
+        std::string queened = kings;
+        queened[queened.find('P')] = 'Q';
+        const int pawn = FullEvaluation(std::string(kings) + " w - -");
+        const int queen = -FullEvaluation(queened + " b - -");
+        EXPECT_GT(queen, pawn);
     }
 }
 
