@@ -19,6 +19,10 @@
 static constexpr int MaxHashMegabytes = 256;
 static constexpr int MaxPawnHashMegabytes = 8;
 
+// Seconds a move when "go" gives no clock: a day with a depth limit, else the console's ten seconds.
+static constexpr int UnlimitedMoveTime = 86400;
+static constexpr int DefaultMoveTime = 10;
+
 void EnterUci() {
     uciMode = true;
     xboardMode = false;
@@ -100,6 +104,7 @@ void UciGo(std::string_view line) {
     timeIncrement = 0;
     timeMode = TimeModeIncrement;
     fixedMoveTime = 0;
+    bool clockGiven = false;
     TokenReader tokens(line);
     for (std::string_view keyword = tokens.Next(); !keyword.empty(); keyword = tokens.Next()) {
         static constexpr std::string_view Keywords[] = {"wtime", "btime", "winc", "binc", "movestogo", "movetime", "depth"};
@@ -107,7 +112,10 @@ void UciGo(std::string_view line) {
         int value = 0;
         if (!ParseInteger(tokens.Next(), value)) continue;
         const bool own = (keyword[0] == 'w') == (sideToMove == White);
-        if ((keyword == "wtime" || keyword == "btime") && own) timeLeft = std::max(value, 0) / 10;
+        if ((keyword == "wtime" || keyword == "btime") && own) {
+            timeLeft = std::max(value, 0) / 10;
+            clockGiven = true;
+        }
         else if ((keyword == "winc" || keyword == "binc") && own) timeIncrement = std::max(value, 0) / 1000;
         else if (keyword == "movestogo" && value > 0) {
             timeMode = TimeModeSession;
@@ -115,10 +123,17 @@ void UciGo(std::string_view line) {
         } else if (keyword == "movetime") {
             timeMode = TimeModeFixed;
             fixedMoveTime = std::max(value, 0) / 1000;
+            clockGiven = true;
         } else if (keyword == "depth" && value > 0) {
             depthLimit = value;
             depthLimited = true;
         }
+    }
+    // Without a clock ("go depth 12", "go infinite") there is no time to share out: the depth limit
+    // alone ends the search, or the fixed time a move of the console otherwise.
+    if (!clockGiven && timeMode != TimeModeSession) {
+        timeMode = TimeModeFixed;
+        fixedMoveTime = depthLimited ? UnlimitedMoveTime : DefaultMoveTime;
     }
     engineToMove = true;
 }

@@ -86,8 +86,15 @@ TEST(Uci, PositionAndGo) {
     EXPECT_EQ(movesPerSession, 40);
     EXPECT_TRUE(depthLimited);
     EXPECT_EQ(depthLimit, 6);
-    ExecuteCommand("go movestogo 0 wtime x");
+    ExecuteCommand("go movestogo 0 btime 6000");
     EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
+    ExecuteCommand("go depth 12");  // no clock: the depth alone ends the search
+    EXPECT_EQ(timeMode, TimeModeFixed);
+    EXPECT_EQ(fixedMoveTime, 86400);
+    depthLimited = false;
+    ExecuteCommand("go infinite");
+    EXPECT_EQ(timeMode, TimeModeFixed);
+    EXPECT_EQ(fixedMoveTime, 10);
     depthLimited = engineToMove = uciMode = false;
     SetTimeDefaults();
 }
