@@ -32,19 +32,8 @@ static constexpr SquareTable KbnkLightCorner = FromDiagram({
      30,  20,  30,  40,  50,  60,  70,  80,
      20,  30,  40,  50,  60,  70,  80, 100,
 });
-static constexpr SquareTable KbnkDarkCorner = MirrorFiles(KbnkLightCorner);
-
-static constexpr SquareTable KingCentrality = FromDiagram({
-     0,  5, 10, 15, 15, 10,  5,  0,
-     5, 10, 15, 20, 20, 15, 10,  5,
-    10, 15, 20, 25, 25, 20, 15, 10,
-    15, 20, 25, 30, 30, 25, 20, 15,
-    15, 20, 25, 30, 30, 25, 20, 15,
-    10, 15, 20, 25, 25, 20, 15, 10,
-     5, 10, 15, 20, 20, 15, 10,  5,
-     0,  5, 10, 15, 15, 10,  5,  0,
-});
 // clang-format on
+static constexpr SquareTable KbnkDarkCorner = MirrorFiles(KbnkLightCorner);
 
 // Each pawn is worth 10 more in the endgame.
 static constexpr std::array<int, 9> PawnCountBonus = {0, 10, 20, 30, 40, 50, 60, 70, 80};

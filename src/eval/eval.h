@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/params.h"
+#include "eval/diagram.h"
 
 // Evaluator state shared by the evaluation units, rewritten by every call of Evaluate.
 // Scores are White's point of view; the draw scales are factors in 64ths (64: no scaling).
@@ -10,6 +11,21 @@ extern int mgScore, egScore;
 extern Square whiteKingSq, blackKingSq;
 extern Bitboard allPawns;
 extern int drawScaleWhite, drawScaleBlack;
+
+// How central a square is: the pawnless endings and the tablebase win scores drive the defending
+// king away from the middle with it.
+// clang-format off
+inline constexpr SquareTable KingCentrality = FromDiagram({
+     0,  5, 10, 15, 15, 10,  5,  0,
+     5, 10, 15, 20, 20, 15, 10,  5,
+    10, 15, 20, 25, 25, 20, 15, 10,
+    15, 20, 25, 30, 30, 25, 20, 15,
+    15, 20, 25, 30, 30, 25, 20, 15,
+    10, 15, 20, 25, 25, 20, 15, 10,
+     5, 10, 15, 20, 20, 15, 10,  5,
+     0,  5, 10, 15, 15, 10,  5,  0,
+});
+// clang-format on
 
 // The draw scale that leaves a score as it is.
 inline constexpr int NoScaling = 64;

@@ -11,6 +11,7 @@
 #include "board/init.h"
 #include "control/config.h"
 #include "eval/diagram.h"
+#include "eval/eval.h"
 
 bool tablebasesPresent = false;
 
@@ -64,20 +65,6 @@ static const TablebaseRow Rows[TablebaseSignatureCount] = {
      TableKind::EitherBits, true},
     {{"KPKP.bbw", "KPKP.bbb"}, {"KPKP.bbw", "KPKP.bbb"}, 2, PawnBitBytes, TableKind::EitherBits, false},
 };
-// clang-format on
-
-// King centrality for the winning scores: the defending king is better off in the middle.
-// clang-format off
-static constexpr SquareTable KingCentrality = FromDiagram({
-     0,  5, 10, 15, 15, 10,  5,  0,
-     5, 10, 15, 20, 20, 15, 10,  5,
-    10, 15, 20, 25, 25, 20, 15, 10,
-    15, 20, 25, 30, 30, 25, 20, 15,
-    15, 20, 25, 30, 30, 25, 20, 15,
-    10, 15, 20, 25, 25, 20, 15, 10,
-     5, 10, 15, 20, 20, 15, 10,  5,
-     0,  5, 10, 15, 15, 10,  5,  0,
-});
 // clang-format on
 
 static bool loaded[TablebaseSignatureCount];
