@@ -7,6 +7,7 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "tools/epd.h"
 
 // What a SAN text asks for; a from-file or from-rank of 0 is not given.
 struct SanMove {
@@ -18,29 +19,18 @@ struct SanMove {
     int castleFile = 0;  // 7 for a short castling, 3 for a long one
 };
 
-static int PieceKind(char letter) {
-    switch (letter) {
-    case 'N': return 2;
-    case 'B': return 3;
-    case 'R': return 4;
-    case 'Q': return 5;
-    case 'K': return 6;
-    default: return 0;
-    }
-}
-
 static bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
 static bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
 // The squares and men of a piece or pawn move; false when the text is not one.
 static bool ParseMove(std::string_view text, SanMove& san) {
-    if (!text.empty() && PieceKind(text.front())) {
-        san.kind = PieceKind(text.front());
+    if (!text.empty() && SanPieceKind(text.front())) {
+        san.kind = SanPieceKind(text.front());
         text.remove_prefix(1);
     }
-    if (text.size() >= 3 && PieceKind(static_cast<char>(std::toupper(text.back()))) &&
-        PieceKind(static_cast<char>(std::toupper(text.back()))) != 6) {
-        san.promotion = PieceKind(static_cast<char>(std::toupper(text.back())));
+    if (text.size() >= 3 && SanPieceKind(static_cast<char>(std::toupper(text.back()))) &&
+        SanPieceKind(static_cast<char>(std::toupper(text.back()))) != 6) {
+        san.promotion = SanPieceKind(static_cast<char>(std::toupper(text.back())));
         text.remove_suffix(1);
         if (text.back() == '=') text.remove_suffix(1);
     }

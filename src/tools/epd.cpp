@@ -14,7 +14,7 @@
 #include "search/search.h"
 #include "search/think.h"
 
-static int PieceKindOf(char c) {
+int SanPieceKind(char c) {
     switch (c) {
     case 'N': return 2;
     case 'B': return 3;
@@ -36,7 +36,7 @@ EpdLine ParseEpdLine(std::string_view line, EpdPosition& position) {
     for (std::size_t i = bm + 2; i < line.size() && line[i] != ';'; i++) {
         const char c = line[i];
         if (c == ' ' || c == '+' || c == 'x' || (c >= '1' && c <= '8')) continue;
-        if (const int piece = PieceKindOf(c)) {
+        if (const int piece = SanPieceKind(c)) {
             kind = piece;
             continue;
         }

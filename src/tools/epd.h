@@ -33,6 +33,9 @@ enum class EpdLine {
 
 EpdLine ParseEpdLine(std::string_view line, EpdPosition& position);
 
+// The kind (2 knight .. 6 king) a SAN piece letter names, 0 for any other character.
+int SanPieceKind(char letter);
+
 // Whether move, in the position on the board, is one of the best moves: same piece kind, same target.
 bool SolvesPosition(const EpdPosition& position, Move move);
 
