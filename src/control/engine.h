@@ -15,6 +15,7 @@ void StartUp();
 // Reads and interprets commands until "quit" or the end of the input.
 void MainLoop();
 
-// The engine's turn: searches under the time budget, plays and prints the move, claims the results it
-// brings and resigns a hopeless game. Without a legal move nothing is played.
+// The engine's turn: a book move, or a search under the time budget; plays and prints the move,
+// claims the results it brings and resigns a hopeless game. Without a legal move nothing is played
+// (a UCI interface is still answered).
 void PlayEngineMove();
