@@ -1,21 +1,10 @@
 #include "control/gamerecord.h"
 
-#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "control/x.h"
 #include "helpers.h"
-#include "movegen/make.h"
 
-// Plays a move at game level as the main loop will: row 2 becomes row 1, the record grows.
-static void Play(const char* move) {
-    const Move m = FindMove(move);
-    ASSERT_TRUE(MakeMove(sideToMove, m, 1));
-    plyState[1] = plyState[2];
-    fiftyCount[0] = fiftyCount[1];
-    sideToMove = 1 - sideToMove;
-    plyState[1].inCheck = IsAttacked(1 - sideToMove, plyState[1].kingSquare[sideToMove]);
-    PushGameRecord(sideToMove);
-}
+static void Play(const char* move) { PlayGameMove(FindMove(move)); }
 
 TEST(GameRecord, UndoAndRemoveRestoreEarlierPositions) {
     InitEngineOnce();
@@ -57,9 +46,10 @@ TEST(GameRecord, TakeBackRestoresTheEnPassantSquareAndItsKey) {
 
 TEST(GameRecord, AFullRecordKeepsItsFirstPositions) {
     InitEngineOnce();
-    for (int i = 0; i < 150; i++)
+    for (int i = 0; i < 250; i++)
         for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) Play(move);
     EXPECT_EQ(gameRecordTop, GameRecordSize - 1);
+    EXPECT_EQ(gameMoveCount, GameMovesSize + 1);  // the move list keeps its first 800 moves
     ExecuteCommand("remove");
     EXPECT_EQ(gameRecordTop, GameRecordSize - 3);
     EXPECT_EQ(BoardFaults(1, sideToMove), "");
