@@ -47,6 +47,9 @@ extern Bitboard WhitePieces, BlackPieces;
 extern Bitboard WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens;
 extern Bitboard Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1;
 
+// The twelve piece sets in the key tables' kind order: white pawns, black pawns, white knights ... black king.
+extern Bitboard* const PieceSets[12];
+
 extern Side sideToMove;
 extern PlyState plyState[PlyRows];
 extern int fiftyCount[FiftyRows];

@@ -20,10 +20,6 @@ struct FenPosition {
     Square epSquare = 0;
 };
 
-static Bitboard* const BoardSets[12] = {&WhitePawns,   &BlackPawns, &WhiteKnights, &BlackKnights,
-                                        &WhiteBishops, &BlackBishops, &WhiteRooks, &BlackRooks,
-                                        &WhiteQueens,  &BlackQueens,  &WhiteKing,  &BlackKing};
-
 static int PieceCodeOf(char c) {
     switch (c) {
     case 'P': return 1;
@@ -169,7 +165,7 @@ static const char* ReadFen(std::string_view fen, FenPosition& pos) {
 
 const char* BoardRefusal(Side side) {
     FenPosition pos;
-    for (int k = 0; k < 12; k++) pos.men[k] = *BoardSets[k];
+    for (int k = 0; k < 12; k++) pos.men[k] = *PieceSets[k];
     pos.side = side;
     return RefusalOf(pos);
 }
@@ -204,7 +200,7 @@ void CompletePosition(Side side, Square epSquare) {
 const char* SetupFromFen(std::string_view fen) {
     FenPosition pos;
     if (const char* refusal = ReadFen(fen, pos)) return refusal;
-    for (int k = 0; k < 12; k++) *BoardSets[k] = pos.men[k];
+    for (int k = 0; k < 12; k++) *PieceSets[k] = pos.men[k];
     sideToMove = pos.side;
     plyState[1].castleRights = pos.castleRights;
     CompletePosition(pos.side, pos.epSquare);

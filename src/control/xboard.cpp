@@ -18,10 +18,6 @@
 
 Side editColour;
 
-static Bitboard* const EditSets[12] = {&WhitePawns,   &BlackPawns,   &WhiteKnights, &BlackKnights,
-                                       &WhiteBishops, &BlackBishops, &WhiteRooks,   &BlackRooks,
-                                       &WhiteQueens,  &BlackQueens,  &WhiteKing,    &BlackKing};
-
 // The position before "edit", restored when editing ends in a position that cannot be played.
 static GameRecordEntry beforeEdit;
 
@@ -93,7 +89,7 @@ void StartEdit() {
     editMode = true;
     editColour = White;
     bookEnabled = false;
-    for (int k = 0; k < 12; k++) beforeEdit.pieces[k] = *EditSets[k];
+    for (int k = 0; k < 12; k++) beforeEdit.pieces[k] = *PieceSets[k];
     beforeEdit.side = sideToMove;
     beforeEdit.epSquare = plyState[1].epSquare;
     beforeEdit.castleRights = plyState[1].castleRights;
@@ -103,7 +99,7 @@ void StartEdit() {
 void ToggleEditColour() { editColour = 1 - editColour; }
 
 void ClearEditBoard() {
-    for (Bitboard* set : EditSets) *set = 0;
+    for (Bitboard* set : PieceSets) *set = 0;
     WhitePieces = BlackPieces = Occupied = 0;
     OccupiedRot90 = OccupiedRotA1H8 = OccupiedRotA8H1 = 0;
     WhiteRooksQueens = WhiteBishopsQueens = BlackRooksQueens = BlackBishopsQueens = 0;
@@ -115,8 +111,8 @@ void PlaceEditMan(std::string_view word) {
     const std::size_t kind = word.empty() ? std::string_view::npos : Letters.find(word[0]);
     const Square s = word.size() >= 3 ? SquareFromName(word.substr(1, 2)) : NoSquare;
     if (kind == std::string_view::npos || s == NoSquare) return;
-    for (Bitboard* set : EditSets) *set &= SquareClear[s];
-    *EditSets[2 * kind + editColour] |= SquareBit[s];
+    for (Bitboard* set : PieceSets) *set &= SquareClear[s];
+    *PieceSets[2 * kind + editColour] |= SquareBit[s];
     WhitePieces = WhitePawns | WhiteKnights | WhiteBishops | WhiteRooks | WhiteQueens | WhiteKing;
     BlackPieces = BlackPawns | BlackKnights | BlackBishops | BlackRooks | BlackQueens | BlackKing;
     Occupied = WhitePieces | BlackPieces;
@@ -135,7 +131,7 @@ static int RightsFromMen() {
 void FinishEdit() {
     editMode = false;
     if (BoardRefusal(editColour)) {
-        for (int k = 0; k < 12; k++) *EditSets[k] = beforeEdit.pieces[k];
+        for (int k = 0; k < 12; k++) *PieceSets[k] = beforeEdit.pieces[k];
         sideToMove = beforeEdit.side;
         plyState[1].castleRights = beforeEdit.castleRights;
         CompletePosition(beforeEdit.side, beforeEdit.epSquare);
