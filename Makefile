@@ -63,3 +63,8 @@ perft-full: release
 
 clean:
 	rm -rf build
+
+# Lays out every source file by .clang-format (Debian's clang-format package).
+.PHONY: format
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i

@@ -65,6 +65,7 @@ Square SquareFromName(std::string_view name);
 void WriteLine(std::string_view text);
 
 // Side templates: one body for both colours, the sets picked at compile time.
+// clang-format off
 template <Side S> inline Bitboard& Pawns() { if constexpr (S == White) return WhitePawns; else return BlackPawns; }
 template <Side S> inline Bitboard& Knights() { if constexpr (S == White) return WhiteKnights; else return BlackKnights; }
 template <Side S> inline Bitboard& Bishops() { if constexpr (S == White) return WhiteBishops; else return BlackBishops; }
@@ -74,3 +75,4 @@ template <Side S> inline Bitboard& King() { if constexpr (S == White) return Whi
 template <Side S> inline Bitboard& Pieces() { if constexpr (S == White) return WhitePieces; else return BlackPieces; }
 template <Side S> inline Bitboard& RooksQueens() { if constexpr (S == White) return WhiteRooksQueens; else return BlackRooksQueens; }
 template <Side S> inline Bitboard& BishopsQueens() { if constexpr (S == White) return WhiteBishopsQueens; else return BlackBishopsQueens; }
+// clang-format on
