@@ -18,7 +18,7 @@
 bool engineToMove;
 bool quitRequested;
 int resignCount;
-std::string inputLine;
+static std::string inputLine;
 std::string lastMoveText;
 
 void StartUp() {

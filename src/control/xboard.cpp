@@ -16,7 +16,7 @@
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
 
-Side editColour;
+static Side editColour;
 
 // The position before "edit", restored when editing ends in a position that cannot be played.
 static GameRecordEntry beforeEdit;

@@ -128,8 +128,8 @@ static int ShelterPenaltyOf(int ply, bool safe) {
     return (here + best) / 2;
 }
 
-void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, WhiteShelterIsSafe()); }
-void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, BlackShelterIsSafe()); }
+static void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, WhiteShelterIsSafe()); }
+static void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, BlackShelterIsSafe()); }
 
 // Both kings are drawn to the wing that holds the pawns; Black's reading at 63 - square also mirrors
 // the file, so it reads the other wing's table.

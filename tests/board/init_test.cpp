@@ -87,8 +87,8 @@ TEST(Tables, EdgeCasesOfTheLineTables) {
     EXPECT_EQ(Between[4][5], 0u);
     EXPECT_EQ(Between[4][4], 0u);
     EXPECT_EQ(Distance[0][63], 7);
-    EXPECT_EQ(PopCount(WithinTwo[0]), 9);
-    EXPECT_EQ(PopCount(WithinTwo[27]), 25);
+    EXPECT_EQ(Distance[27][9], 2);
+    EXPECT_EQ(Distance[27][60], 4);
 }
 
 TEST(Tables, PieceAndPawnMasks) {
