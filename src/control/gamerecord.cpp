@@ -64,7 +64,7 @@ void PlayGameMove(Move move, bool record) {
 }
 
 void PrintDrawClaims() {
-    if (fiftyCount[0] >= 100) WriteLine("1/2-1/2 {50 Moves Rule}");
+    if (fiftyCount[0] >= FiftyMoveLimit) WriteLine("1/2-1/2 {50 Moves Rule}");
     if (GameRepetition()) WriteLine("1/2-1/2 {Repetition}");
     if (InsufficientMaterial(1)) WriteLine("1/2-1/2 {Insufficient Material}");
 }

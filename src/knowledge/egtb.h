@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "board/params.h"
+#include "board/score.h"
 #include "knowledge/egtbindex.h"
 
-// The tablebases have no answer for the position.
-inline constexpr int NoTablebaseScore = 1000000000;
 // The root read's answer when no table tells anything.
 inline constexpr int TablebaseNoInformation = 127;
 
@@ -25,9 +24,6 @@ extern bool tablebasesPresent;
 // The path of a file of the tablebase folder egtbPath: "\" alone (or nothing) is the working folder,
 // and both "\" and "/" separate folders.
 std::string TablebasePath(std::string_view fileName);
-
-// The path of the folder's file whose name matches without regard to letter case; "" if there is none.
-std::string FindTablebaseFile(std::string_view fileName);
 
 // True when kqk.ftw, kqk.ftb, krk.ftw and krk.ftb are all in the folder.
 bool CheckTablebaseFiles();
@@ -46,5 +42,5 @@ bool TablebaseFilesExist(const std::string& name);
 // wins, the negated count when it loses (-126: it is checkmated), 0 for a draw, 127 for no information.
 int ProbeTablebaseFile(Side side);
 
-// The tablebase score of the board position, White's point of view, or NoTablebaseScore.
+// The tablebase score of the board position, White's point of view, or NoScore when the tables have none.
 int ProbeTablebase(Side side, int ply);

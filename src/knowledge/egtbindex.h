@@ -21,8 +21,6 @@ inline constexpr int PawnEntries4 = PawnSlotStride4 * PawnSlots;
 // The split pawn bit tables: slots 0-11 (pawn on files a, b, g, h) and 12-23 (files c, d, e, f).
 inline constexpr int CdIndexOffset = 12 * PawnSlotStride4;
 
-inline constexpr int PawnType = 1, KnightType = 2, BishopType = 3, RookType = 4, QueenType = 5, KingType = 6;
-
 struct Man {
     int pieceType;  // 1 pawn .. 6 king; 0 ends the list
     Square square;

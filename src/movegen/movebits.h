@@ -3,6 +3,7 @@
 
 #include "board/bitboards.h"
 #include "board/init.h"
+#include "movegen/captures.h"
 
 // The set moved n ranks toward the side's promotion rank.
 template <Side S>
@@ -18,18 +19,14 @@ inline int Behind(int to, int n) {
     else return to + n;
 }
 
-// The kind (1..5) of the man of side S standing on a square known to hold one.
+// The kind of the man of side S standing on a square known to hold one.
 template <Side S>
 inline Move KindOn(Square s) {
     const Bitboard bit = SquareBit[s];
-    if (Pawns<S>() & bit) return 1;
-    if (Knights<S>() & bit) return 2;
-    if (Bishops<S>() & bit) return 3;
-    if (Rooks<S>() & bit) return 4;
-    if (Queens<S>() & bit) return 5;
-    return 6;
-}
-
-inline constexpr Move MoveWord(int from, int to, int kind) {
-    return static_cast<Move>(from) | static_cast<Move>(to) << 8 | static_cast<Move>(kind) << 16;
+    if (Pawns<S>() & bit) return PawnType;
+    if (Knights<S>() & bit) return KnightType;
+    if (Bishops<S>() & bit) return BishopType;
+    if (Rooks<S>() & bit) return RookType;
+    if (Queens<S>() & bit) return QueenType;
+    return KingType;
 }

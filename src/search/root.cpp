@@ -25,10 +25,6 @@ bool tablebaseQuietRoot;
 
 // UCI lines naming the root move being searched come above this iteration depth.
 static constexpr int CurrentMoveDepth = 7;
-// Shown scores: mate scores move out by this much, so that a mate in N shows as 32768 - 2N.
-static constexpr int MateShowZone = 32600;
-static constexpr int MateShowShift = 67;
-static constexpr int MateLineZone = 32000;
 // Elapsed times above this many centiseconds are shown as 0.
 static constexpr std::int64_t ShownTimeLimit = 1000000;
 // Below this many centiseconds no speed is shown.
@@ -193,15 +189,15 @@ static std::int64_t ShownTime() {
 }
 
 static int ShownScore(int score) {
-    if (score > MateShowZone) return score + MateShowShift;
-    if (score < -MateShowZone) return score - MateShowShift;
+    if (score > MateZone) return score + MateShowShift;
+    if (score < -MateZone) return score - MateShowShift;
     return score;
 }
 
 // "pv" piece of a UCI line: a mate count, or centipawns with the bound word.
 static std::string ScoreText(int shown, char boundMark) {
-    if (shown > MateLineZone) return "score mate " + std::to_string((32768 - shown) / 2) + " ";
-    if (shown < -MateLineZone) return "score mate " + std::to_string(-((shown + 32767) / 2)) + " ";
+    if (shown > ShownMateZone) return "score mate " + std::to_string((ShownMate - shown) / 2) + " ";
+    if (shown < -ShownMateZone) return "score mate " + std::to_string(-((shown + ShownMate - 1) / 2)) + " ";
     std::string text = "score cp " + std::to_string(shown) + " ";
     if (boundMark == 'l') text += "upperbound ";
     else if (boundMark == 'h') text += "lowerbound ";
