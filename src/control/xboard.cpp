@@ -12,9 +12,7 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
-#include "movegen/captures.h"
-#include "movegen/genmoves.h"
-#include "movegen/make.h"
+#include "movegen/movetext.h"
 
 static Side editColour;
 
@@ -168,18 +166,11 @@ Move HostMove(std::string_view word) {
     const Square from = SquareFromName(word.substr(0, 2)), to = SquareFromName(word.substr(2, 2));
     const int promotion = PromotionLetter(word);
     if (from == NoSquare || to == NoSquare || promotion == 0) return 0;
-    GenerateCaptures(sideToMove, 1);
-    GenerateQuiet(sideToMove, 1);
-    for (const Move* list : {CaptureList[1], QuietList[1]})
-        for (Move i = 1; i <= list[0]; i++) {
-            const Move move = list[i];
-            if (FromSquare(move) != from || ToSquare(move) != to) continue;
-            if ((move & PromotionFlag) && PromotionKind(move) != promotion) continue;
-            const bool legal = MakeMove(sideToMove, move, 1);
-            UnmakeMove(sideToMove, move);
-            return legal ? move : 0;
-        }
-    return 0;
+    Move move = 0;
+    FindMoves(sideToMove, 1, [&](Move m) {
+        return FromSquare(m) == from && ToSquare(m) == to && (!(m & PromotionFlag) || PromotionKind(m) == promotion);
+    }, move);
+    return move;
 }
 
 void OpponentMove(std::string_view word) {

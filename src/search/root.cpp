@@ -11,6 +11,7 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 #include "search/fors.h"
 #include "search/hash.h"
 #include "search/history.h"
@@ -74,16 +75,10 @@ void MoveToFront(Move move) {
         }
 }
 
-static std::string MoveText(Move move, bool promotionLetter) {
-    std::string text = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
-    if (promotionLetter && PromotionKind(move) >= 2 && PromotionKind(move) <= 5) text += "  nbrq"[PromotionKind(move)];
-    return text;
-}
-
 // The UCI line naming the root move about to be searched, from the deeper iterations on.
 static void PrintCurrentMove(Move move, int number) {
     if (!uciMode || iterationDepth <= CurrentMoveDepth) return;
-    WriteLine("info currmove " + MoveText(move, false) + " currmovenumber " + std::to_string(number));
+    WriteLine("info currmove " + MoveText(move) + " currmovenumber " + std::to_string(number));
 }
 
 // Men on the board up to which a root move is looked up in the tablebase files.
@@ -206,7 +201,7 @@ static std::string ScoreText(int shown, char boundMark) {
 
 static std::string PvText() {
     std::string text;
-    for (int i = 1; i <= pvEnd[1]; i++) text += MoveText(pvTable[1][i], true) + " ";
+    for (int i = 1; i <= pvEnd[1]; i++) text += MoveText(pvTable[1][i]) + " ";
     return text;
 }
 
