@@ -65,19 +65,19 @@ const std::array<int, 64> DiagA8H1Length = DiagonalLength(false);
 const std::array<int, 64> DiagA1H8Place = DiagonalPlace(true);
 const std::array<int, 64> DiagA8H1Place = DiagonalPlace(false);
 
-// Rights kept by a move from each square: a king or rook leaving home drops its rights.
-// clang-format off
-const std::array<int, 64> CastleMask = {
-    253, 255, 255, 255, 252, 255, 255, 254,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    247, 255, 255, 255, 243, 255, 255, 251,
-};
-// clang-format on
+// Rights kept by a move from or to each square: a king or rook leaving home, or a rook taken at home,
+// drops its rights.
+static constexpr std::array<int, 64> RightsKept() {
+    std::array<int, 64> mask{};
+    mask.fill(255);
+    for (const Castling& c : Castlings) {
+        mask[c.kingHome] &= ~c.right;
+        mask[c.rookHome] &= ~c.right;
+    }
+    return mask;
+}
+
+const std::array<int, 64> CastleMask = RightsKept();
 
 Bitboard SquareBit[64], SquareClear[64];
 Bitboard SquareBitRot90[64], SquareBitRotA1H8[64], SquareBitRotA8H1[64];

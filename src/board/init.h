@@ -13,15 +13,11 @@ inline constexpr Move EnPassantFlag = 0x80000000;
 inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
 inline constexpr int MateThreatBit = 0x8000;
 
-// Castling: the squares that must be empty, and the four castling words (flag, king, from, to).
+// Castling: the squares between king and rook, which must be empty.
 inline constexpr Bitboard WhiteShortPath = (Bitboard{1} << 5) | (Bitboard{1} << 6);
 inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2) | (Bitboard{1} << 3);
 inline constexpr Bitboard BlackShortPath = WhiteShortPath << 56;
 inline constexpr Bitboard BlackLongPath = WhiteLongPath << 56;
-inline constexpr Move WhiteShortCastle = 0x40060604;
-inline constexpr Move WhiteLongCastle = 0x40060204;
-inline constexpr Move BlackShortCastle = 0x40063E3C;
-inline constexpr Move BlackLongCastle = 0x40063A3C;
 
 inline constexpr int NotInTable = 1000000000;
 

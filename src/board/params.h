@@ -26,6 +26,18 @@ inline constexpr int WhiteShortRight = 1, WhiteLongRight = 2, BlackShortRight = 
 inline constexpr Square WhiteKingHome = 4, BlackKingHome = 60;
 inline constexpr Square WhiteShortRookHome = 7, WhiteLongRookHome = 0;
 inline constexpr Square BlackShortRookHome = 63, BlackLongRookHome = 56;
+inline constexpr int WhiteRights = WhiteShortRight | WhiteLongRight, BlackRights = BlackShortRight | BlackLongRight;
+
+// The four castlings: the right, the side, and the home squares of its king and rook.
+struct Castling {
+    int right;
+    Side side;
+    Square kingHome, rookHome;
+};
+inline constexpr Castling Castlings[4] = {{WhiteShortRight, White, WhiteKingHome, WhiteShortRookHome},
+                                          {WhiteLongRight, White, WhiteKingHome, WhiteLongRookHome},
+                                          {BlackShortRight, Black, BlackKingHome, BlackShortRookHome},
+                                          {BlackLongRight, Black, BlackKingHome, BlackLongRookHome}};
 
 // Plies without a capture or a pawn move that draw the game.
 inline constexpr int FiftyMoveLimit = 100;

@@ -79,7 +79,6 @@ static void PerftCommand(std::string_view line) {
 static void Undo(int n) {
     if (gameRecordTop < n) return;
     TakeBack(n);
-    sideToMove = gameRecord[gameRecordTop].side;
 }
 
 static void Quit() {

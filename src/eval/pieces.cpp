@@ -196,7 +196,7 @@ static void RookTerms(Sums& sums) {
 
 template <Side S>
 static void QueenTerms(Sums& sums, int castleRights) {
-    constexpr int rights = S == White ? 1 | 2 : 4 | 8;
+    constexpr int rights = S == White ? WhiteRights : BlackRights;
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
         sums.Add(QueenPST[Relative<S>(s)]);

@@ -114,7 +114,8 @@ static bool BlackShelterIsSafe() {
 // the better of them and the castled positions still open to it.
 template <Side S>
 static int ShelterPenaltyOf(int ply, bool safe) {
-    constexpr int shortRight = S == White ? 1 : 4, longRight = S == White ? 2 : 8;
+    constexpr int shortRight = S == White ? WhiteShortRight : BlackShortRight;
+    constexpr int longRight = S == White ? WhiteLongRight : BlackLongRight;
     const int base = -KingSquarePenalty[Relative<S>(KingSq<S>())];
     if (safe) return base;
     const int file = FileOf[KingSq<S>()];

@@ -22,22 +22,11 @@ static void AddCapturingUnderPromotions(Move* list, int& n, Bitboard targets, in
     }
 }
 
-// Castling needs the right, an empty path, the king and the square it passes unattacked, and the rook home.
+// The castlings the board allows; a king that would land attacked is left to the legality test.
 template <Side S>
 static void AddCastling(Move* list, int& n, int rights) {
-    constexpr Side Them = 1 - S;
-    constexpr int Home = S == White ? 4 : 60;
-    constexpr int ShortRight = S == White ? 1 : 4, LongRight = S == White ? 2 : 8;
-    constexpr Bitboard ShortPath = S == White ? WhiteShortPath : BlackShortPath;
-    constexpr Bitboard LongPath = S == White ? WhiteLongPath : BlackLongPath;
-    constexpr Move ShortCastle = S == White ? WhiteShortCastle : BlackShortCastle;
-    constexpr Move LongCastle = S == White ? WhiteLongCastle : BlackLongCastle;
-    if ((rights & ShortRight) && !(Occupied & ShortPath) && !AttackedBy<Them>(Home) &&
-        (Rooks<S>() & SquareBit[Home + 3]) && !AttackedBy<Them>(Home + 1))
-        list[++n] = ShortCastle;
-    if ((rights & LongRight) && !(Occupied & LongPath) && !AttackedBy<Them>(Home) &&
-        (Rooks<S>() & SquareBit[Home - 4]) && !AttackedBy<Them>(Home - 1))
-        list[++n] = LongCastle;
+    if (CastlingAllowed<S>(true, rights)) list[++n] = S == White ? WhiteShortCastle : BlackShortCastle;
+    if (CastlingAllowed<S>(false, rights)) list[++n] = S == White ? WhiteLongCastle : BlackLongCastle;
 }
 
 template <Side S>

@@ -1,6 +1,7 @@
 // Side-relative helpers shared by the move generators.
 #pragma once
 
+#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/init.h"
 #include "movegen/captures.h"
@@ -17,6 +18,30 @@ template <Side S>
 inline int Behind(int to, int n) {
     if constexpr (S == White) return to - n;
     else return to + n;
+}
+
+// The four castling words: the king's two-square step with the castling flag.
+inline constexpr Move WhiteShortCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome + 2, KingType);
+inline constexpr Move WhiteLongCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome - 2, KingType);
+inline constexpr Move BlackShortCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome + 2, KingType);
+inline constexpr Move BlackLongCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome - 2, KingType);
+
+// Castling on the short (h-file) or the long side as far as the board allows it before the king
+// moves: the right, an empty path, the rook at home, and neither the king's square nor the one it
+// passes attacked. Whether the king's last square is attacked is the legality test's.
+template <Side S>
+inline bool CastlingAllowed(bool shortSide, int rights) {
+    constexpr Side Them = 1 - S;
+    constexpr Square Home = S == White ? WhiteKingHome : BlackKingHome;
+    const int right = S == White ? (shortSide ? WhiteShortRight : WhiteLongRight)
+                                 : (shortSide ? BlackShortRight : BlackLongRight);
+    const Bitboard path = S == White ? (shortSide ? WhiteShortPath : WhiteLongPath)
+                                     : (shortSide ? BlackShortPath : BlackLongPath);
+    const Square rookHome = S == White ? (shortSide ? WhiteShortRookHome : WhiteLongRookHome)
+                                       : (shortSide ? BlackShortRookHome : BlackLongRookHome);
+    const Square passed = shortSide ? Home + 1 : Home - 1;
+    return (rights & right) && !(Occupied & path) && (Rooks<S>() & SquareBit[rookHome]) && !AttackedBy<Them>(Home) &&
+           !AttackedBy<Them>(passed);
 }
 
 // The kind of the man of side S standing on a square known to hold one.
