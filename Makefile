@@ -77,18 +77,20 @@ MAN6DIR = $(PREFIX)/share/man/man6
 VERSION := $(shell sed -n 's/.*"id name Kelvo \([^"]*\)".*/\1/p' src/control/uci.cpp)
 PROGRAMS := kelvo kelvo-book kelvo-tbgen
 TABLEBASE_FILES = *.ftw *.ftb *.bbw *.bbb
+# What the installation tests need besides the packages above: the manual page checkers and
+# dpkg-shlibdeps for the package's dependencies.
+PACKAGES += mandoc groff-base dpkg-dev
 # Signatures for make install-tablebases (empty: every table).
 TABLEBASES ?=
 # The data folder's files as the engine and its book builder make them.
 DATA := $(RELEASE)/data
-INSTALL_STRIP ?=
 
 .PHONY: install install-tablebases uninstall deb
 
 # The engine writes its default configuration when it starts in a folder without one.
 $(DATA)/kelvo.cfg: release
 	@rm -rf $(DATA)/cfg && mkdir -p $(DATA)/cfg
-	cd $(DATA)/cfg && echo quit | $(CURDIR)/$(RELEASE)/kelvo > /dev/null
+	cd $(DATA)/cfg && echo quit | $(abspath $(RELEASE))/kelvo > /dev/null
 	mv $(DATA)/cfg/kelvo.cfg $@ && rmdir $(DATA)/cfg
 
 $(DATA)/book.bk: book/openings.pgn release
@@ -98,7 +100,7 @@ $(DATA)/book.bk: book/openings.pgn release
 install: release $(DATA)/kelvo.cfg $(DATA)/book.bk
 	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(DATADIR) $(DESTDIR)$(MAN6DIR) \
 	  $(DESTDIR)$(PLUGINDIR)/xboard $(DESTDIR)$(PLUGINDIR)/uci
-	install -m 755 $(INSTALL_STRIP) $(addprefix $(RELEASE)/,$(PROGRAMS)) $(DESTDIR)$(BINDIR)
+	install -m 755 $(addprefix $(RELEASE)/,$(PROGRAMS)) $(DESTDIR)$(BINDIR)
 	install -m 644 $(DATA)/kelvo.cfg $(DATA)/book.bk $(DESTDIR)$(DATADIR)
 	for page in $(PROGRAMS); do \
 	  sed -e 's|@VERSION@|$(VERSION)|g' -e 's|@BINDIR@|$(BINDIR)|g' -e 's|@DATADIR@|$(DATADIR)|g' \
@@ -119,21 +121,25 @@ uninstall:
 	rmdir $(DESTDIR)$(DATADIR) $(DESTDIR)$(PLUGINDIR)/xboard $(DESTDIR)$(PLUGINDIR)/uci $(DESTDIR)$(PLUGINDIR) 2>/dev/null || true
 
 # The Debian package: the files of make install under /usr, stripped, with the package's own documents.
+# It is a native package (no Debian revision), so its changelog is changelog.gz. dpkg-shlibdeps finds
+# the runtime libraries; it wants a debian/control in the folder it runs in, and an empty one serves.
 DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
 DEB_OUT ?= .
 DEB_ROOT ?= $(RELEASE)/deb-root
 DEB := $(DEB_OUT)/kelvo_$(VERSION)_$(DEB_ARCH).deb
 
 deb: release
-	rm -rf $(DEB_ROOT)
-	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(DEB_ROOT)) INSTALL_STRIP=-s
-	install -d $(DEB_ROOT)/DEBIAN $(DEB_ROOT)/usr/share/doc/kelvo
+	rm -rf $(DEB_ROOT) $(DEB_ROOT)-shlibdeps
+	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(DEB_ROOT))
+	strip --remove-section=.comment --remove-section=.note $(addprefix $(DEB_ROOT)/usr/games/,$(PROGRAMS))
+	install -d $(DEB_ROOT)/DEBIAN $(DEB_ROOT)/usr/share/doc/kelvo $(DEB_ROOT)/usr/share/lintian/overrides
 	install -m 644 packaging/copyright $(DEB_ROOT)/usr/share/doc/kelvo/copyright
-	gzip -9n < packaging/changelog > $(DEB_ROOT)/usr/share/doc/kelvo/changelog.Debian.gz
-	install -m 755 packaging/postinst packaging/postrm $(DEB_ROOT)/DEBIAN
+	gzip -9n < packaging/changelog > $(DEB_ROOT)/usr/share/doc/kelvo/changelog.gz
+	install -m 644 packaging/lintian-overrides $(DEB_ROOT)/usr/share/lintian/overrides/kelvo
+	install -m 755 packaging/postinst packaging/prerm $(DEB_ROOT)/DEBIAN
 	cd $(DEB_ROOT) && find usr -type f | sort | xargs md5sum > DEBIAN/md5sums
-	mkdir -p $(DEB_ROOT)/../shlibdeps/debian && touch $(DEB_ROOT)/../shlibdeps/debian/control
-	depends=$$(cd $(DEB_ROOT)/../shlibdeps && dpkg-shlibdeps -O $(addprefix $(abspath $(DEB_ROOT))/usr/games/,$(PROGRAMS)) \
+	mkdir -p $(DEB_ROOT)-shlibdeps/debian && touch $(DEB_ROOT)-shlibdeps/debian/control
+	depends=$$(cd $(DEB_ROOT)-shlibdeps && dpkg-shlibdeps -O $(addprefix $(abspath $(DEB_ROOT))/usr/games/,$(PROGRAMS)) \
 	  | sed -n 's/^shlibs:Depends=//p'); \
 	sed -e 's|@VERSION@|$(VERSION)|' -e 's|@ARCH@|$(DEB_ARCH)|' -e "s|@DEPENDS@|$$depends|" \
 	    -e "s|@SIZE@|$$(du -sk --exclude=DEBIAN $(DEB_ROOT) | cut -f1)|" packaging/control > $(DEB_ROOT)/DEBIAN/control
