@@ -114,11 +114,13 @@ install: release $(DATA)/kelvo.cfg $(DATA)/book.bk
 install-tablebases: release
 	$(RELEASE)/kelvo-tbgen --dir $(DESTDIR)$(DATADIR) $(TABLEBASES)
 
+# The files, then the folders that nothing else is left in.
 uninstall:
 	rm -f $(addprefix $(DESTDIR)$(BINDIR)/,$(PROGRAMS)) $(addprefix $(DESTDIR)$(MAN6DIR)/,$(addsuffix .6.gz,$(PROGRAMS)))
 	rm -f $(DESTDIR)$(PLUGINDIR)/xboard/kelvo.eng $(DESTDIR)$(PLUGINDIR)/uci/kelvo.eng
 	rm -f $(DESTDIR)$(DATADIR)/kelvo.cfg $(DESTDIR)$(DATADIR)/book.bk $(addprefix $(DESTDIR)$(DATADIR)/,$(TABLEBASE_FILES))
-	rmdir $(DESTDIR)$(DATADIR) $(DESTDIR)$(PLUGINDIR)/xboard $(DESTDIR)$(PLUGINDIR)/uci $(DESTDIR)$(PLUGINDIR) 2>/dev/null || true
+	rmdir $(DESTDIR)$(DATADIR) $(DESTDIR)$(PLUGINDIR)/xboard $(DESTDIR)$(PLUGINDIR)/uci $(DESTDIR)$(PLUGINDIR) \
+	  $(DESTDIR)$(PREFIX)/share/games $(DESTDIR)$(MAN6DIR) 2>/dev/null || true
 
 # The Debian package: the files of make install under /usr, stripped, with the package's own documents.
 # It is a native package (no Debian revision), so its changelog is changelog.gz. dpkg-shlibdeps finds
