@@ -67,14 +67,14 @@ clean:
 # ---- Installing: make install, install-tablebases, uninstall, deb ------------------------------------
 # The engine reads its files from its working folder, so the installation gives it one: the data folder,
 # with the default configuration and book, where the xboard plugin files start it. The version is the
-# one the engine gives in its UCI "id name" line.
+# one the engine gives for its name ("id name Kelvo 4.13.1").
 PREFIX ?= /usr/local
 DESTDIR ?=
 BINDIR = $(PREFIX)/games
 DATADIR = $(PREFIX)/share/games/kelvo
 PLUGINDIR = $(PREFIX)/share/games/plugins
 MAN6DIR = $(PREFIX)/share/man/man6
-VERSION := $(shell sed -n 's/.*"id name Kelvo \([^"]*\)".*/\1/p' src/control/uci.cpp)
+VERSION := $(shell grep -rhoE 'Kelvo [0-9]+(\.[0-9]+)+' src/control | head -1 | cut -d' ' -f2)
 PROGRAMS := kelvo kelvo-book kelvo-tbgen
 TABLEBASE_FILES = *.ftw *.ftb *.bbw *.bbb
 # What the installation tests need besides the packages above: the manual page checkers and
