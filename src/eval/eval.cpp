@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/drawscale.h"
 #include "eval/pawnev.h"
 #include "eval/pieces.h"

@@ -2,8 +2,8 @@
 // exits, the pawnless endings and the draw scales.
 #pragma once
 
+#include "board/diagram.h"
 #include "board/params.h"
-#include "eval/diagram.h"
 
 // Evaluator state shared by the evaluation units, rewritten by every call of Evaluate.
 // Scores are White's point of view; the draw scales are factors in 64ths (64: no scaling).

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 
 // clang-format off
@@ -116,7 +116,7 @@ template <Side S>
 static int ShelterPenaltyOf(int ply, bool safe) {
     constexpr int shortRight = S == White ? WhiteShortRight : BlackShortRight;
     constexpr int longRight = S == White ? WhiteLongRight : BlackLongRight;
-    const int base = -KingSquarePenalty[Relative<S>(KingSq<S>())];
+    const int base = -KingSquarePenalty[MirrorRanksAndFiles<S>(KingSq<S>())];
     if (safe) return base;
     const int file = FileOf[KingSq<S>()];
     int here = base + 2 * FileShelter<S>(file);

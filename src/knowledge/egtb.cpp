@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
 #include "control/config.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 
 bool tablebasesPresent = false;
@@ -186,19 +186,19 @@ static int ReadSignatureByte(const MenList& first, const MenList& second, bool f
 }
 
 int ProbeTablebaseFile(Side side) {
-    if (PopCount(Occupied) > 4) return TablebaseNoInformation;
+    if (PopCount(Occupied) > TablebaseMaxMen) return TablebaseNoInformation;
     MenList lists[2];
     BuildMenLists(lists[White], lists[Black]);
     const MenList& mover = lists[side];
     const MenList& other = lists[side ^ 1];
     // The mover's own table holds its wins; the table of the other orientation holds its losses.
-    int first = ReadSignatureByte(mover, other, side == Black, ".FTW");
-    if (first == 123) first = 0;
+    int first = ReadSignatureByte(mover, other, side == Black, ByteTableExtension[0]);
+    if (first == TableDrawMark) first = 0;
     if (first > 0) return first;
     if (first < 0) first = TablebaseNoInformation;
-    const int second = ReadSignatureByte(other, mover, side == White, ".FTB");
-    if (second == 0 || second == 123 || second == 125) return 0;
-    if ((second >= 1 && second <= 122) || second == 126) return -second;
+    const int second = ReadSignatureByte(other, mover, side == White, ByteTableExtension[1]);
+    if (second == 0 || second == TableDrawMark || second == TableOtherDrawMark) return 0;
+    if ((second >= 1 && second < TableDrawMark) || second == TableMated) return -second;
     return first;
 }
 
@@ -244,9 +244,9 @@ static int RowBit(int row, int f, int index) {
 // A distance in moves turned into the search's mate score, White's point of view.
 static int ByteTableScore(int v, bool strongToMove, Side strong, int ply) {
     int mate;
-    if (v == 0 || v == 123 || v == 125) return 0;
-    if (v == 126) mate = MateScore + 1 - ply;
-    else if (v >= 1 && v <= 99) mate = MateScore - ply - 2 * v + (strongToMove ? 1 : 0);
+    if (v == 0 || v == TableDrawMark || v == TableOtherDrawMark) return 0;
+    if (v == TableMated) mate = MateScore + 1 - ply;
+    else if (v >= 1 && v <= TableLongestMate) mate = MateScore - ply - 2 * v + (strongToMove ? 1 : 0);
     else return NoScore;
     return strong == White ? mate : -mate;
 }
@@ -333,7 +333,7 @@ static int ProbeRow(const ProbeSignature& signature, Side strong, Side side, int
 }
 
 int ProbeTablebase(Side side, int ply) {
-    if (PopCount(Occupied) > 4) return NoScore;
+    if (PopCount(Occupied) > TablebaseMaxMen) return NoScore;
     const int white = MaterialCode<White>(), black = MaterialCode<Black>();
     for (const ProbeSignature& signature : ProbeSignatures) {
         if (white == signature.strong && black == signature.weak) return ProbeRow(signature, White, side, ply);

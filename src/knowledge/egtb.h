@@ -9,7 +9,7 @@
 #include "knowledge/egtbindex.h"
 
 // The root read's answer when no table tells anything.
-inline constexpr int TablebaseNoInformation = 127;
+inline constexpr int TablebaseNoInformation = TableNoPosition;
 
 // The tables that can be held in memory, one row of files each; the pawn bit tables come in two halves.
 enum class TablebaseSignature : int {
@@ -39,7 +39,8 @@ void UnloadTablebases();
 bool TablebaseFilesExist(const std::string& name);
 
 // The byte tables on disk for the board position with side to move: a positive count of moves when side
-// wins, the negated count when it loses (-126: it is checkmated), 0 for a draw, 127 for no information.
+// wins, the negated count when it loses (-TableMated: it is checkmated), 0 for a draw, and
+// TablebaseNoInformation when no table tells.
 int ProbeTablebaseFile(Side side);
 
 // The tablebase score of the board position, White's point of view, or NoScore when the tables have none.

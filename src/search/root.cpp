@@ -81,9 +81,6 @@ static void PrintCurrentMove(Move move, int number) {
     WriteLine("info currmove " + MoveText(move) + " currmovenumber " + std::to_string(number));
 }
 
-// Men on the board up to which a root move is looked up in the tablebase files.
-static constexpr int TablebaseMen = 4;
-static constexpr int TablebaseMated = -126;
 
 // An en-passant capture is open after the move: the tables know nothing of it.
 static bool EnPassantOpen(Side side) {
@@ -94,7 +91,7 @@ static bool EnPassantOpen(Side side) {
 
 // The exact score of a root move (on the board) into a tablebase position; false when the tables don't know.
 static bool RootTablebaseScore(Side side, Move move, int& score) {
-    if (!tablebasesPresent || PopCount(Occupied) > TablebaseMen || EnPassantOpen(side)) return false;
+    if (!tablebasesPresent || PopCount(Occupied) > TablebaseMaxMen || EnPassantOpen(side)) return false;
     tablebaseHits++;
     const int result = ProbeTablebaseFile(1 - side);  // moves to mate for the opponent, now to move
     if (result == TablebaseNoInformation) return false;
@@ -105,7 +102,7 @@ static bool RootTablebaseScore(Side side, Move move, int& score) {
         score = 0;
     } else {
         tablebaseWin = true;
-        score = result == TablebaseMated ? MateScore - 1 : 2 * result + MateScore - 1;
+        score = result == -TableMated ? MateScore - 1 : 2 * result + MateScore - 1;
     }
     return true;
 }
