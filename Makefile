@@ -147,3 +147,8 @@ deb: release
 	    -e "s|@SIZE@|$$(du -sk --exclude=DEBIAN $(DEB_ROOT) | cut -f1)|" packaging/control > $(DEB_ROOT)/DEBIAN/control
 	@mkdir -p $(DEB_OUT)
 	dpkg-deb --root-owner-group --build $(DEB_ROOT) $(DEB)
+
+# Lays out every source file by .clang-format (Debian's clang-format package).
+.PHONY: format
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i

@@ -1,14 +1,19 @@
 // The benchmark program: each part measures one subsystem and prints its figures.
 #pragma once
 
+#include <cstdint>
+
+// The signature every commit keeps; a commit that changes it ends its message with "Bench: N".
+inline constexpr std::uint64_t ExpectedSignature = 14904175;
+
 // Leaves per second of perft without bulk counting, best of three runs.
 void BenchPerft();
 // Full evaluations per second over fixed positions, with the pawn hash warm and cold.
 void BenchEvaluation();
 // The default book's size and lines, and microseconds per probe from the start position and deeper.
 void BenchBook();
-// Nodes, move and score of fixed positions searched to a fixed depth; the total node count is the
-// signature of search and evaluation.
-void BenchSearch();
+// Nodes, move and score of fixed positions set up and searched to a fixed depth through the host's
+// commands; returns the total node count, the signature of search and evaluation.
+std::uint64_t BenchSearch();
 // In-memory tablebase probes per second on the tables of play/, and root reads from disk per second.
 void BenchTablebases();
