@@ -15,11 +15,13 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "search/pv.h"
 
 Side editColour;
 
-// The position before "edit", restored when editing ends in a position that cannot be played.
-static GameRecordEntry beforeEdit;
+// The men placed while editing. The game position stays as it was until "." accepts them, so that
+// nothing searches, evaluates or plays on a board that is still being built.
+static Bitboard editMen[12];
 
 void EnterXboard() {
     xboardMode = true;
@@ -85,24 +87,19 @@ void ClockTime(std::string_view line) {
     if (ParseInteger(TrimSpaces(RestOfLine(line)), centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
 }
 
+// A second "edit" while editing goes on with the men placed so far.
 void StartEdit() {
+    if (!editMode)
+        for (int k = 0; k < 12; k++) editMen[k] = *PieceSets[k];
     editMode = true;
     editColour = White;
     bookEnabled = false;
-    for (int k = 0; k < 12; k++) beforeEdit.pieces[k] = *PieceSets[k];
-    beforeEdit.side = sideToMove;
-    beforeEdit.epSquare = plyState[1].epSquare;
-    beforeEdit.castleRights = plyState[1].castleRights;
-    beforeEdit.fifty = fiftyCount[0];
 }
 
 void ToggleEditColour() { editColour = 1 - editColour; }
 
 void ClearEditBoard() {
-    for (Bitboard* set : PieceSets) *set = 0;
-    WhitePieces = BlackPieces = Occupied = 0;
-    OccupiedRot90 = OccupiedRotA1H8 = OccupiedRotA8H1 = 0;
-    WhiteRooksQueens = WhiteBishopsQueens = BlackRooksQueens = BlackBishopsQueens = 0;
+    for (Bitboard& set : editMen) set = 0;
 }
 
 // "Pa4": a man of the edit colour on a4; a man already there makes way.
@@ -111,11 +108,8 @@ void PlaceEditMan(std::string_view word) {
     const std::size_t kind = word.empty() ? std::string_view::npos : Letters.find(word[0]);
     const Square s = word.size() >= 3 ? SquareFromName(word.substr(1, 2)) : NoSquare;
     if (kind == std::string_view::npos || s == NoSquare) return;
-    for (Bitboard* set : PieceSets) *set &= SquareClear[s];
-    *PieceSets[2 * kind + editColour] |= SquareBit[s];
-    WhitePieces = WhitePawns | WhiteKnights | WhiteBishops | WhiteRooks | WhiteQueens | WhiteKing;
-    BlackPieces = BlackPawns | BlackKnights | BlackBishops | BlackRooks | BlackQueens | BlackKing;
-    Occupied = WhitePieces | BlackPieces;
+    for (Bitboard& set : editMen) set &= SquareClear[s];
+    editMen[2 * kind + editColour] |= SquareBit[s];
 }
 
 // Castling rights stand with the king and the rook on their home squares.
@@ -127,24 +121,32 @@ static int RightsFromMen() {
 }
 
 // Leaves edit mode with the colour last selected to move. A position that cannot be played is
-// refused and the position from before "edit" comes back.
+// refused and the game position stays as it was.
 void FinishEdit() {
     editMode = false;
-    if (BoardRefusal(editColour)) {
-        for (int k = 0; k < 12; k++) *PieceSets[k] = beforeEdit.pieces[k];
-        sideToMove = beforeEdit.side;
-        plyState[1].castleRights = beforeEdit.castleRights;
-        CompletePosition(beforeEdit.side, beforeEdit.epSquare);
-        fiftyCount[0] = beforeEdit.fifty;
+    if (BoardRefusal(editMen, editColour)) {
         WriteLine("tellusererror Illegal position");
         return;
     }
+    for (int k = 0; k < 12; k++) *PieceSets[k] = editMen[k];
     sideToMove = editColour;
     fiftyCount[0] = 0;
     movesLeft = movesPerSession;
     plyState[1].castleRights = RightsFromMen();
     CompletePosition(sideToMove, 0);
     keyHistory[0] = plyState[1].hashKey;
+}
+
+// "white" and "black" hand the move to that side, unless the other side's king then stands in check.
+void SetSideToMove(Side side) {
+    if (side == sideToMove) return;
+    if (BoardRefusal(side)) {
+        WriteLine("tellusererror Illegal position");
+        return;
+    }
+    sideToMove = side;
+    CompletePosition(side, 0);
+    keyHistory[GameKeySlot()] = plyState[1].hashKey;
 }
 
 bool LooksLikeMove(std::string_view word) {
