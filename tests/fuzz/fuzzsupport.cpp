@@ -124,6 +124,7 @@ std::vector<std::string_view> InputLines(const std::uint8_t* data, std::size_t s
 void Finding(const std::string& what) {
     std::fprintf(stderr, "finding: %s\n", what.c_str());
     std::fflush(stderr);
+    RemoveWorkFolder();
     std::abort();
 }
 
