@@ -7,14 +7,35 @@
 #include <random>
 
 #ifdef _WIN32
-#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <cerrno>
 #include <unistd.h>
 #endif
 
-static int stdoutHandle = 1;
 static std::mt19937 randomGenerator;
+
+#ifdef _WIN32
+// The console or pipe handle itself: the C run-time's descriptor would turn every line feed into a
+// carriage return and a line feed, as it does for the buffered text output.
+static HANDLE stdoutHandle = INVALID_HANDLE_VALUE;
+
+void OpenOutput() { stdoutHandle = GetStdHandle(STD_OUTPUT_HANDLE); }
+
+void WriteOutput(std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(stdoutHandle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
+            return;  // the host has gone; nothing more can be said
+        data += written;
+        left -= written;
+    }
+}
+#else
+static int stdoutHandle = 1;
 
 void OpenOutput() { stdoutHandle = fileno(stdout); }
 
@@ -22,17 +43,14 @@ void WriteOutput(std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-#ifdef _WIN32
-        const int written = _write(stdoutHandle, data, static_cast<unsigned>(left));
-#else
         const ssize_t written = write(stdoutHandle, data, left);
         if (written < 0 && errno == EINTR) continue;
-#endif
         if (written <= 0) return;  // the host has gone; nothing more can be said
         data += written;
         left -= static_cast<std::size_t>(written);
     }
 }
+#endif
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 
@@ -49,3 +67,11 @@ void SeedRandomFromClock() {
 void SeedRandom(std::uint32_t seed) { randomGenerator.seed(seed); }
 
 int RandomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(randomGenerator); }
+
+std::string NativeFolder(std::string_view folder) {
+    std::string native(folder);
+    for (char& c : native)
+        if (c == '\\' || c == '/') c = FolderSeparator;
+    if (!native.empty() && native.back() != FolderSeparator) native += FolderSeparator;
+    return native;
+}
