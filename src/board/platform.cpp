@@ -1,6 +1,7 @@
 // Portable implementation of the operating-system services.
 #include "board/platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -8,34 +9,15 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
 #include <unistd.h>
 #endif
 
-static std::mt19937 randomGenerator;
-
-#ifdef _WIN32
-// The console or pipe handle itself: the C run-time's descriptor would turn every line feed into a
-// carriage return and a line feed, as it does for the buffered text output.
-static HANDLE stdoutHandle = INVALID_HANDLE_VALUE;
-
-void OpenOutput() { stdoutHandle = GetStdHandle(STD_OUTPUT_HANDLE); }
-
-void WriteOutput(std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteFile(stdoutHandle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
-            return;  // the host has gone; nothing more can be said
-        data += written;
-        left -= written;
-    }
-}
-#else
 static int stdoutHandle = 1;
+static std::mt19937 randomGenerator;
 
 void OpenOutput() { stdoutHandle = fileno(stdout); }
 
@@ -43,14 +25,22 @@ void WriteOutput(std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
+#ifdef _WIN32
+        // The system handle behind the descriptor, written directly: through the descriptor the C
+        // run-time would turn every line feed into a carriage return and a line feed.
+        DWORD written = 0;
+        const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(stdoutHandle));
+        if (handle != INVALID_HANDLE_VALUE)
+            WriteFile(handle, data, static_cast<DWORD>(std::min<std::size_t>(left, 1 << 30)), &written, nullptr);
+#else
         const ssize_t written = write(stdoutHandle, data, left);
         if (written < 0 && errno == EINTR) continue;
+#endif
         if (written <= 0) return;  // the host has gone; nothing more can be said
         data += written;
         left -= static_cast<std::size_t>(written);
     }
 }
-#endif
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 
