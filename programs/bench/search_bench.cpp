@@ -1,6 +1,5 @@
 // Search speed and signature: fixed positions searched to a fixed depth from empty tables.
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "bench.h"
@@ -75,7 +74,7 @@ void BenchSearch() {
     std::int64_t totalMs = 0;
     int index = 0;
     // Processor time as well: on a busy machine the clock on the wall runs ahead of the search.
-    const std::clock_t cpuStart = std::clock();
+    const std::int64_t cpuStart = ProcessorMs();
     for (const char* fen : BenchPositions) {
         SetupFromFen(fen);
         ClearHash();
@@ -88,7 +87,7 @@ void BenchSearch() {
         std::printf("  %2d  %-6s %6d  %10llu nodes  %6lld ms\n", ++index, MoveName(move).c_str(), lastScore,
                     static_cast<unsigned long long>(nodeCount), static_cast<long long>(ms));
     }
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double cpuSeconds = static_cast<double>(ProcessorMs() - cpuStart) / 1000.0;
     std::printf("  signature %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
                 static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
                 totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,

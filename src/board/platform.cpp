@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #ifdef _WIN32
@@ -47,6 +48,18 @@ void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t ProcessorMs() {
+#ifdef _WIN32
+    // The C run-time's clock() counts wall time on Windows: the kernel's own count, in 100 ns units.
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    const auto ticks = [](FILETIME t) { return (std::int64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000;
+#else
+    return static_cast<std::int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+#endif
 }
 
 void SeedRandomFromClock() {

@@ -19,6 +19,9 @@ void IgnoreInterruptSignal();
 // Milliseconds on a monotonic clock.
 std::int64_t NowMs();
 
+// Milliseconds of processor time this process has used (the figures of a busy machine).
+std::int64_t ProcessorMs();
+
 void SeedRandomFromClock();
 void SeedRandom(std::uint32_t seed);
 
