@@ -75,6 +75,7 @@ WINDOWS32_ZIP := build/kelvo-$(WINDOWS_VERSION)-windows-i686.zip
 WINDOWS_PROGRAMS := kelvo kelvo-book kelvo-tbgen
 # Wine in a prefix of the build's own, made once; quiet, and without the .NET and browser add-ons.
 WINE := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64
+WINESERVER := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine /usr/lib/wine/wineserver
 PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 zip unzip
 
 .PHONY: windows windows32 windows-zip windows32-zip windows-test
@@ -116,11 +117,17 @@ windows-zip: windows $(WINDOWS)/book.bk
 windows32-zip: windows32 $(WINDOWS)/book.bk
 	$(call pack-windows,$(WINDOWS32_ZIP),$(WINDOWS32),i686)
 
-# The unit tests, the perft suite, transcripts and a match under Wine, then the zip's listing.
-windows-test: windows $(WINDOWS)/wine/system.reg
+# The unit tests, the perft suite, transcripts and a match under Wine, then the zip's listing; the
+# Windows book builder writes the same book as the Linux one.
+windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 	cmake --build $(WINDOWS) --target unit_tests perft_suite
+	@# Wine's server with its services kept up from one program to the next (and a minute after the
+	@# last): a Windows program then starts in a few seconds on a busy machine, not ten.
+	$(WINESERVER) -p60
 	ctest --test-dir $(WINDOWS) --output-on-failure
+	$(WINESERVER) -k
 	$(MAKE) windows-zip
+	cmp $(WINDOWS)/book.bk $(PLAY)/book.bk
 	test "$$(unzip -Z1 $(WINDOWS_ZIP) | LC_ALL=C sort | tr '\n' ' ')" = \
 	  "README.txt book.bk kelvo-book.exe kelvo-tbgen.exe kelvo.exe "
 

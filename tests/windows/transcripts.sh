@@ -23,8 +23,9 @@ run() {
     (cd "$work/$name" && $setup && printf '%b' "$input" | timeout 120 "${wine[@]}" "$engine" > out 2> err)
 }
 
-# The whole "uci" block, exactly: every line ends in one line feed.
-run uci 'uci\nisready\nquit\n'
+# The whole "uci" block, exactly: every line ends in one line feed, though the interface ends its
+# own lines in CR LF.
+run uci 'uci\r\nisready\r\nquit\r\n'
 printf '%s\n' "id name Kelvo 4.13.1" "id author Drelgan" \
     "option name Hash type spin default  1 min 1 max 256" "option name Phash type spin default 4 min 1 max 8" \
     "option name kelvoegtbpath type string default \\" "uciok" "readyok" > "$work/uci/expected"
