@@ -122,10 +122,10 @@ windows32-zip: windows32 $(WINDOWS)/book.bk
 windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 	cmake --build $(WINDOWS) --target unit_tests perft_suite
 	@# Wine's server with its services kept up from one program to the next (and a minute after the
-	@# last): a Windows program then starts in a few seconds on a busy machine, not ten.
-	$(WINESERVER) -p60
+	@# last, unless one was already up): a program then starts in a few seconds on a busy machine, not ten.
+	$(WINESERVER) -p60 2>/dev/null || true
 	ctest --test-dir $(WINDOWS) --output-on-failure
-	$(WINESERVER) -k
+	$(WINESERVER) -k 2>/dev/null || true
 	$(MAKE) windows-zip
 	cmp $(WINDOWS)/book.bk $(PLAY)/book.bk
 	test "$$(unzip -Z1 $(WINDOWS_ZIP) | LC_ALL=C sort | tr '\n' ' ')" = \
