@@ -122,7 +122,7 @@ windows32-zip: windows32 $(WINDOWS)/book.bk
 windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 	cmake --build $(WINDOWS) --target unit_tests perft_suite
 	@# Wine's server with its services kept up from one program to the next (and a minute after the
-	@# last, unless one was already up): a program then starts in a few seconds on a busy machine, not ten.
+	@# last, unless one is up already): a program then starts in seconds on a busy machine, not ten.
 	$(WINESERVER) -p60 2>/dev/null || true
 	ctest --test-dir $(WINDOWS) --output-on-failure
 	$(WINESERVER) -k 2>/dev/null || true
