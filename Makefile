@@ -76,7 +76,7 @@ WINDOWS_PROGRAMS := kelvo kelvo-book kelvo-tbgen
 # Wine in a prefix of the build's own, made once; quiet, and without the .NET and browser add-ons.
 WINE := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64
 WINESERVER := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine /usr/lib/wine/wineserver
-PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 zip unzip
+PACKAGES += g++-mingw-w64-x86-64-posix wine64 zip unzip
 
 .PHONY: windows windows32 windows-zip windows32-zip windows-test
 
@@ -84,7 +84,9 @@ $(WINDOWS)/build.ninja: | deps
 	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-x86_64.cmake
 
+# The 32-bit compiler is installed when it is first asked for: no test needs it.
 $(WINDOWS32)/build.ninja: | deps
+	$(MAKE) deps PACKAGES=g++-mingw-w64-i686-posix
 	cmake -S . -B $(WINDOWS32) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 
