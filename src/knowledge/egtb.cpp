@@ -1,7 +1,6 @@
 // Endgame tablebases of up to four men: the files, their loading, and the probes of search and root.
 #include "knowledge/egtb.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
