@@ -1,7 +1,6 @@
 // The command interpreter: the command word is tested against a fixed chain, in order.
 #include "control/x.h"
 
-#include <charconv>
 #include <string>
 
 #include "control/engine.h"
@@ -32,12 +31,6 @@ std::string_view RestOfLine(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return {};
     return line.substr(space + 1, MaxArgumentLength);
-}
-
-bool ParseInteger(std::string_view text, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty();
 }
 
 std::string_view TrimSpaces(std::string_view text) {

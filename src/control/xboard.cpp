@@ -41,15 +41,13 @@ void XboardGo() {
 
 // "level MPS BASE INC": BASE in minutes or minutes:seconds, INC in whole seconds (a fraction is cut).
 void Level(std::string_view line) {
-    const std::size_t mpsAt = line.find(' ') + 1;
-    const std::string_view mpsText = NextToken(line, mpsAt + 1);
-    const std::string_view baseText = NextToken(line, mpsAt + mpsText.size() + 2);
-    const std::string_view incText = NextToken(line, mpsAt + mpsText.size() + baseText.size() + 3);
+    TokenReader tokens(line);
+    const std::string_view mpsText = tokens.Next(), baseText = tokens.Next(), incText = tokens.Next();
     const std::size_t colon = baseText.find(':');
     const std::string_view minutesText = baseText.substr(0, colon);
     const std::string_view secondsText = colon == std::string_view::npos ? "0" : baseText.substr(colon + 1);
     int mps = 0, minutes = 0, seconds = 0, increment = 0;
-    if (mpsAt == 0 || !ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) ||
+    if (!ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) ||
         !ParseInteger(secondsText, seconds) || !ParseInteger(incText.substr(0, incText.find('.')), increment) ||
         mps < 0 || minutes < 0 || seconds < 0 || increment < 0 || minutes > 100000 || seconds > 100000)
         return;
