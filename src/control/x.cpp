@@ -39,6 +39,8 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool IntegerArgument(std::string_view line, int& value) { return ParseInteger(TrimSpaces(RestOfLine(line)), value); }
+
 // The game position lives in row 1; the score is White's view whichever side is to move.
 static void EvalCommand() { WriteLine("Evaluation  " + std::to_string(Evaluate(White, 1, -MateScore, MateScore))); }
 
@@ -60,7 +62,7 @@ static void SetBoard(std::string_view line) {
 
 static void PerftCommand(std::string_view line) {
     int depth = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
+    if (!IntegerArgument(line, depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
         WriteLine("perft: the depth must be a whole number from " + std::to_string(MinPerftDepth) + " to " +
                   std::to_string(MaxPerftDepth));
         return;

@@ -41,3 +41,6 @@ bool ParseInteger(std::string_view text, Integer& value) {
 }
 
 std::string_view TrimSpaces(std::string_view text);
+
+// The integer that is the whole argument of a command ("sd 12"), spaces around it aside.
+bool IntegerArgument(std::string_view line, int& value);

@@ -61,7 +61,7 @@ void Level(std::string_view line) {
 
 void FixedTimePerMove(std::string_view line) {
     int seconds = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), seconds) || seconds < 0) return;
+    if (!IntegerArgument(line, seconds) || seconds < 0) return;
     timeMode = TimeModeFixed;
     fixedMoveTime = seconds;
     movesPerSession = 0;
@@ -71,14 +71,14 @@ void FixedTimePerMove(std::string_view line) {
 
 void DepthLimit(std::string_view line) {
     int depth = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < 1) return;
+    if (!IntegerArgument(line, depth) || depth < 1) return;
     depthLimit = depth;
     depthLimited = true;
 }
 
 void ClockTime(std::string_view line) {
     int centiseconds = 0;
-    if (ParseInteger(TrimSpaces(RestOfLine(line)), centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
+    if (IntegerArgument(line, centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
 }
 
 void StartEdit() {
