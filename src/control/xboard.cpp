@@ -135,12 +135,12 @@ bool LooksLikeMove(std::string_view word) {
 
 // The promotion kind a fifth letter names, 5 (queen) without one, 0 for any other letter.
 static int PromotionLetter(std::string_view word) {
-    if (word.size() < 5) return 5;
+    if (word.size() < 5) return QueenType;
     switch (word[4]) {
-    case 'q': case 'Q': return 5;
-    case 'r': case 'R': return 4;
-    case 'b': case 'B': return 3;
-    case 'n': case 'N': return 2;
+    case 'q': case 'Q': return QueenType;
+    case 'r': case 'R': return RookType;
+    case 'b': case 'B': return BishopType;
+    case 'n': case 'N': return KnightType;
     default: return 0;
     }
 }
