@@ -152,3 +152,28 @@ deb: release
 .PHONY: format
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fuzzing: one libFuzzer target per place where outside bytes enter (tests/fuzz), built with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer. "make fuzz" runs each for FUZZ_SECONDS and prints its
+# executions; "make test" runs each for a few seconds so that the harnesses keep working.
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS := 3
+FUZZ_TARGETS := commands fen epd book tablebase config pgn
+PACKAGES += clang libclang-rt-14-dev
+
+.PHONY: fuzz fuzz-build fuzz-smoke
+
+$(FUZZ)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF
+
+fuzz-build: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-smoke: fuzz-build
+	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
+
+test: fuzz-smoke

@@ -41,48 +41,6 @@ void LoadPosition(std::string_view fen) {
     ASSERT_EQ(refusal, nullptr) << fen << ": " << refusal;
 }
 
-std::string BoardFaults(int ply, Side side) {
-    std::ostringstream faults;
-    const Bitboard sets[12] = {WhitePawns, BlackPawns, WhiteKnights, BlackKnights, WhiteBishops, BlackBishops,
-                               WhiteRooks, BlackRooks, WhiteQueens,  BlackQueens,  WhiteKing,    BlackKing};
-    Bitboard seen = 0, white = 0, black = 0;
-    for (int k = 0; k < 12; k++) {
-        if (seen & sets[k]) faults << "piece sets overlap; ";
-        seen |= sets[k];
-        (k % 2 ? black : white) |= sets[k];
-    }
-    if (white != WhitePieces) faults << "WhitePieces; ";
-    if (black != BlackPieces) faults << "BlackPieces; ";
-    if (Occupied != (white | black)) faults << "Occupied; ";
-    if (WhiteRooksQueens != (WhiteRooks | WhiteQueens) || BlackRooksQueens != (BlackRooks | BlackQueens))
-        faults << "rook unions; ";
-    if (WhiteBishopsQueens != (WhiteBishops | WhiteQueens) || BlackBishopsQueens != (BlackBishops | BlackQueens))
-        faults << "bishop unions; ";
-    Bitboard rot90 = 0, rotA1H8 = 0, rotA8H1 = 0;
-    for (Bitboard set = Occupied; set; set &= set - 1) {
-        rot90 |= SquareBitRot90[LowestBit(set)];
-        rotA1H8 |= SquareBitRotA1H8[LowestBit(set)];
-        rotA8H1 |= SquareBitRotA8H1[LowestBit(set)];
-    }
-    if (rot90 != OccupiedRot90 || rotA1H8 != OccupiedRotA1H8 || rotA8H1 != OccupiedRotA8H1) faults << "rotated sets; ";
-    const PlyState& row = plyState[ply];
-    if (PopCount(WhiteKing) != 1 || row.kingSquare[White] != LowestBit(WhiteKing)) faults << "white king square; ";
-    if (PopCount(BlackKing) != 1 || row.kingSquare[Black] != LowestBit(BlackKing)) faults << "black king square; ";
-    if (row.materialBalance != ComputeMaterialBalance()) faults << "materialBalance; ";
-    if (row.pieceUnits[White] != CountPieceUnits(White) || row.pieceUnits[Black] != CountPieceUnits(Black))
-        faults << "pieceUnits; ";
-    if (row.hashKey != ComputeHashKey(side, row.epSquare)) faults << "hashKey; ";
-    if (row.pawnKey != ComputePawnKey()) faults << "pawnKey; ";
-    return faults.str();
-}
-
-BoardSnapshot BoardSnapshot::Take() {
-    return {{WhitePawns, BlackPawns, WhiteKnights, BlackKnights, WhiteBishops, BlackBishops, WhiteRooks,
-             BlackRooks, WhiteQueens, BlackQueens, WhiteKing, BlackKing, WhitePieces, BlackPieces,
-             WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens, Occupied,
-             OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1}};
-}
-
 std::string RunEngine(const std::string& input, std::initializer_list<std::string> files) {
     namespace fs = std::filesystem;
     static int runs = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/params.h"
+#include "boardcheck.h"
 
 inline constexpr const char* StartPosition = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 inline constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
@@ -21,16 +22,6 @@ void InitEngineOnce();
 
 // Sets the position up and fails the test if it is refused.
 void LoadPosition(std::string_view fen);
-
-// Every derived set, row-1 summary and key recomputed from the piece sets and compared; "" if all agree.
-std::string BoardFaults(int ply, Side side);
-
-// A board snapshot for comparing before and after.
-struct BoardSnapshot {
-    Bitboard sets[22];
-    static BoardSnapshot Take();
-    bool operator==(const BoardSnapshot&) const = default;
-};
 
 // Runs the engine binary in a fresh temporary folder, holding copies of the given files, with the given
 // standard input; its output.

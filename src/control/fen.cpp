@@ -145,6 +145,7 @@ static const char* RefusalOf(const FenPosition& pos) {
         white |= pos.men[k];
         black |= pos.men[k + 1];
     }
+    if (PopCount(pos.men[0]) > 8 || PopCount(pos.men[1]) > 8) return "more than eight pawns of one side";
     if (PopCount(white) > 16 || PopCount(black) > 16) return "more than sixteen men of one side";
     const Side waiting = 1 - pos.side;
     if (Attacks(pos, pos.side, LowestBit(pos.men[10 + waiting]))) return "the side not to move is in check";
@@ -163,11 +164,17 @@ static const char* ReadFen(std::string_view fen, FenPosition& pos) {
     return nullptr;
 }
 
-const char* BoardRefusal(Side side) {
+const char* BoardRefusal(const Bitboard (&men)[12], Side side) {
     FenPosition pos;
-    for (int k = 0; k < 12; k++) pos.men[k] = *PieceSets[k];
+    for (int k = 0; k < 12; k++) pos.men[k] = men[k];
     pos.side = side;
     return RefusalOf(pos);
+}
+
+const char* BoardRefusal(Side side) {
+    Bitboard men[12];
+    for (int k = 0; k < 12; k++) men[k] = *PieceSets[k];
+    return BoardRefusal(men, side);
 }
 
 void CompletePosition(Side side, Square epSquare) {

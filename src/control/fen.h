@@ -9,11 +9,14 @@ inline constexpr std::string_view StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP
 
 // Sets the position up and starts the game record and key history afresh with it. A text that gives
 // no playable position (kings missing or doubled, an overfull rank, a pawn on its first or last rank,
-// the side not to move in check, more than sixteen men a side) is refused: the board is left as it
+// the side not to move in check, more than eight pawns or sixteen men a side) is refused: the board is left as it
 // was and the answer is the reason. nullptr when the position was set up.
 const char* SetupFromFen(std::string_view fen);
 
-// Why the men now on the board, with side to move, give no playable position; nullptr if they do.
+// Why the men (indexed like the key tables: white pawns, black pawns, white knights ... black king),
+// with side to move, give no playable position; nullptr if they do.
+const char* BoardRefusal(const Bitboard (&men)[12], Side side);
+// The same for the men now on the board.
 const char* BoardRefusal(Side side);
 
 // The castling rights whose king and rook stand on their home squares among the twelve piece sets

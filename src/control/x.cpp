@@ -123,7 +123,7 @@ void ExecuteCommand(std::string_view line) {
     else if (IsIgnored(word)) return;
     else if (word == "force" && xboardMode) Force();
     else if (word == "go") Go(line);
-    else if ((word == "white" || word == "black") && xboardMode) sideToMove = word == "white" ? White : Black;
+    else if ((word == "white" || word == "black") && xboardMode) SetSideToMove(word == "white" ? White : Black);
     else if (word == "level" && xboardMode) Level(line);
     else if (word == "st" && xboardMode) FixedTimePerMove(line);
     else if (word == "sd" && xboardMode) DepthLimit(line);

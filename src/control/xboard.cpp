@@ -13,11 +13,13 @@
 #include "control/x.h"
 #include "knowledge/book.h"
 #include "movegen/movetext.h"
+#include "search/pv.h"
 
 static Side editColour;
 
-// The position before "edit", restored when editing ends in a position that cannot be played.
-static GameRecordEntry beforeEdit;
+// The men placed while editing. The game position stays as it was until "." accepts them, so that
+// nothing searches, evaluates or plays on a board that is still being built.
+static Bitboard editMen[12];
 
 void EnterXboard() {
     xboardMode = true;
@@ -81,20 +83,19 @@ void ClockTime(std::string_view line) {
     if (IntegerArgument(line, centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
 }
 
+// A second "edit" while editing goes on with the men placed so far.
 void StartEdit() {
+    if (!editMode)
+        for (int k = 0; k < 12; k++) editMen[k] = *PieceSets[k];
     editMode = true;
     editColour = White;
     bookEnabled = false;
-    beforeEdit = SavePosition(sideToMove);
 }
 
 void ToggleEditColour() { editColour = 1 - editColour; }
 
 void ClearEditBoard() {
-    for (Bitboard* set : PieceSets) *set = 0;
-    WhitePieces = BlackPieces = Occupied = 0;
-    OccupiedRot90 = OccupiedRotA1H8 = OccupiedRotA8H1 = 0;
-    WhiteRooksQueens = WhiteBishopsQueens = BlackRooksQueens = BlackBishopsQueens = 0;
+    for (Bitboard& set : editMen) set = 0;
 }
 
 // "Pa4": a man of the edit colour on a4; a man already there makes way.
@@ -103,30 +104,37 @@ void PlaceEditMan(std::string_view word) {
     const std::size_t kind = word.empty() ? std::string_view::npos : Letters.find(word[0]);
     const Square s = word.size() >= 3 ? SquareFromName(word.substr(1, 2)) : NoSquare;
     if (kind == std::string_view::npos || s == NoSquare) return;
-    for (Bitboard* set : PieceSets) *set &= SquareClear[s];
-    *PieceSets[2 * kind + editColour] |= SquareBit[s];
-    WhitePieces = WhitePawns | WhiteKnights | WhiteBishops | WhiteRooks | WhiteQueens | WhiteKing;
-    BlackPieces = BlackPawns | BlackKnights | BlackBishops | BlackRooks | BlackQueens | BlackKing;
-    Occupied = WhitePieces | BlackPieces;
+    for (Bitboard& set : editMen) set &= SquareClear[s];
+    editMen[2 * kind + editColour] |= SquareBit[s];
 }
 
 // Leaves edit mode with the colour last selected to move. A position that cannot be played is
-// refused and the position from before "edit" comes back.
+// refused and the game position stays as it was.
 void FinishEdit() {
     editMode = false;
-    if (BoardRefusal(editColour)) {
-        RestorePosition(beforeEdit);
+    if (BoardRefusal(editMen, editColour)) {
         WriteLine("tellusererror Illegal position");
         return;
     }
+    for (int k = 0; k < 12; k++) *PieceSets[k] = editMen[k];
     sideToMove = editColour;
     fiftyCount[0] = 0;
     movesLeft = movesPerSession;
-    Bitboard men[12];
-    for (int k = 0; k < 12; k++) men[k] = *PieceSets[k];
-    plyState[1].castleRights = RightsFromMen(men);
+    plyState[1].castleRights = RightsFromMen(editMen);
     CompletePosition(sideToMove, 0);
     keyHistory[0] = plyState[1].hashKey;
+}
+
+// "white" and "black" hand the move to that side, unless the other side's king then stands in check.
+void SetSideToMove(Side side) {
+    if (side == sideToMove) return;
+    if (BoardRefusal(side)) {
+        WriteLine("tellusererror Illegal position");
+        return;
+    }
+    sideToMove = side;
+    CompletePosition(side, 0);
+    keyHistory[GameKeySlot()] = plyState[1].hashKey;
 }
 
 bool LooksLikeMove(std::string_view word) {

@@ -19,6 +19,7 @@ void ToggleEditColour();
 void ClearEditBoard();
 void PlaceEditMan(std::string_view word);
 void FinishEdit();
+void SetSideToMove(Side side);
 
 // A word of at most five characters beginning with a file letter and a rank digit.
 bool LooksLikeMove(std::string_view word);

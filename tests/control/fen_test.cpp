@@ -84,6 +84,8 @@ TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
         "4k2R/8/8/8/8/8/8/4K3 w - -",                    // Black, not to move, is in check
         "8/8/8/8/8/8/3Kk3/8 w - -",                      // kings side by side
         "QQQQQQQQ/QQQQQQQQ/QQ6/8/7k/8/8/K7 w - -",     // eighteen white men
+        "3k4/3p4/8/K1P4r/8/8/PPPPPPPP/8 b - - 0 1",      // nine white pawns
+        "4k3/pppppppp/p7/8/8/8/8/4K3 w - -",            // nine black pawns
         "",
     };
     for (const char* fen : refused) {

@@ -80,6 +80,56 @@ TEST(Xboard, EditModeBuildsThePositionAndItsRights) {
     xboardMode = false;
 }
 
+// Whatever arrives while editing, the game position stays one that set-up accepts: the men being
+// placed are not on the board that is searched, evaluated and played on until "." accepts them.
+TEST(Xboard, EditingNeverLeavesAnUnplayableBoard) {
+    InitEngineOnce();
+    struct Case { std::initializer_list<const char*> lines; const char* fen; };
+    const Case cases[] = {
+        // A second "edit" while editing: the empty board is still refused.
+        {{"xboard", "new", "edit", "#", "edit", "."}, StartPosition},
+        // Men placed but never accepted: the game goes on from the position set up during editing.
+        {{"xboard", "new", "edit", "c", "setboard 4kb2/4p3/5ppr/p6p/7q/1P3P2/2K1P1P1/1R3BR1 b - - 0 21", "Pb1"},
+         "4kb2/4p3/5ppr/p6p/7q/1P3P2/2K1P1P1/1R3BR1 b - -"},
+        // A second "edit" goes on with the men placed so far.
+        {{"xboard", "new", "edit", "#", "Ke1", "edit", "c", "Ke8", "c", "."}, "4k3/8/8/8/8/8/8/4K3 w - -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.lines.begin());
+        Commands(c.lines);
+        EXPECT_EQ(GamePositionFaults(), "");
+        const BoardSnapshot now = BoardSnapshot::Take();
+        LoadPosition(c.fen);
+        EXPECT_TRUE(BoardSnapshot::Take() == now);
+        editMode = false;
+    }
+    xboardMode = false;
+}
+
+TEST(Xboard, EditSequencesSearchPlayablePositions) {
+    const std::string empty = RunEngine("xboard\nedit\n#\nedit\n.\nsd 3\ngo\nquit\n");
+    EXPECT_NE(empty.find("tellusererror Illegal position"), std::string::npos) << empty;
+    EXPECT_NE(empty.find("move "), std::string::npos) << empty;
+    const std::string pawn = RunEngine(
+        "xboard\nedit\nc\nsetboard 4kb2/4p3/5ppr/p6p/7q/1P3P2/2K1P1P1/1R3BR1 b - - 0 21\nPb1\nsd 3\ngo\nquit\n");
+    EXPECT_NE(pawn.find("move "), std::string::npos) << pawn;
+}
+
+// "white" and "black" hand over the move only when the other king is not left in check.
+TEST(Xboard, SideToMoveCommands) {
+    InitEngineOnce();
+    Commands({"xboard", "setboard 4k3/8/8/8/8/8/8/R3K3 w Q -", "black"});
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_EQ(GamePositionFaults(), "");
+    Commands({"setboard 4k3/8/8/8/8/8/8/4K2R b - -", "white"});
+    EXPECT_EQ(sideToMove, White);
+    EXPECT_EQ(GamePositionFaults(), "");
+    Commands({"setboard 4k3/4R3/8/8/8/8/8/4K3 b - -", "white"});  // Black is in check: White cannot move
+    EXPECT_EQ(sideToMove, Black);
+    EXPECT_EQ(GamePositionFaults(), "");
+    xboardMode = false;
+}
+
 TEST(Xboard, OpponentMovesAreCheckedAndPlayed) {
     InitEngineOnce();
     Commands({"xboard", "new", "force", "e2e4", "e7e5", "g1f3"});
