@@ -23,7 +23,7 @@ bool GameLine(const PgnGame& game, int plies, BookLine& line, std::string& reaso
             reason += " " + game.moves[ply] + " at ply " + std::to_string(ply + 1);
             return false;
         }
-        if ((move & PromotionFlag) && PromotionKind(move) != 5) break;
+        if ((move & PromotionFlag) && PromotionKind(move) != QueenType) break;
         line += static_cast<char>(SquareCode[FromSquare(move)]);
         line += static_cast<char>(SquareCode[ToSquare(move)]);
         PlayGameMove(move, false);

@@ -1,5 +1,4 @@
 // kelvo-book: builds an opening book "book.bk" from PGN games, or prints the lines of a book.
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "board/platform.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
+#include "control/x.h"
 #include "knowledge/book.h"
 #include "lines.h"
 #include "pgn.h"
@@ -49,8 +49,7 @@ struct Tally {
 };
 
 static bool ParseCount(std::string_view text, int low, int high, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
+    return ParseInteger(text, value) && value >= low && value <= high;
 }
 
 static bool Named(std::string_view word, std::string_view shortName, std::string_view longName) {

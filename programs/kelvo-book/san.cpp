@@ -9,7 +9,7 @@
 
 // What a SAN text asks for; a from-file or from-rank of 0 is not given.
 struct SanMove {
-    int kind = 1;
+    int kind = PawnType;
     int to = 0;
     int fromFile = 0;
     int fromRank = 0;
@@ -41,7 +41,7 @@ static bool ParseMove(std::string_view text, SanMove& san) {
         else if (c != 'x' && c != ':' && c != '-') return false;
     }
     // A pawn that names no file of its own moves straight ahead: captures always name it.
-    if (san.kind == 1 && !san.fromFile) san.fromFile = FileOf[san.to];
+    if (san.kind == PawnType && !san.fromFile) san.fromFile = FileOf[san.to];
     return true;
 }
 

@@ -25,17 +25,17 @@ inline void SetBit(Bitboard& set, int square) {
 inline int PieceOn(Square square) {
     const Bitboard bit = Bitboard{1} << square;
     if (!(Occupied & bit)) return 0;
-    if (WhitePawns & bit) return 1;
-    if (BlackPawns & bit) return -1;
-    if (WhiteKnights & bit) return 2;
-    if (WhiteBishops & bit) return 3;
-    if (WhiteRooks & bit) return 4;
-    if (BlackKnights & bit) return -2;
-    if (BlackBishops & bit) return -3;
-    if (BlackRooks & bit) return -4;
-    if (WhiteQueens & bit) return 5;
-    if (WhiteKing & bit) return 6;
-    if (BlackQueens & bit) return -5;
-    if (BlackKing & bit) return -6;
+    if (WhitePawns & bit) return PawnType;
+    if (BlackPawns & bit) return -PawnType;
+    if (WhiteKnights & bit) return KnightType;
+    if (WhiteBishops & bit) return BishopType;
+    if (WhiteRooks & bit) return RookType;
+    if (BlackKnights & bit) return -KnightType;
+    if (BlackBishops & bit) return -BishopType;
+    if (BlackRooks & bit) return -RookType;
+    if (WhiteQueens & bit) return QueenType;
+    if (WhiteKing & bit) return KingType;
+    if (BlackQueens & bit) return -QueenType;
+    if (BlackKing & bit) return -KingType;
     return 0;
 }

@@ -2,11 +2,11 @@
 #include "control/config.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
+#include "control/x.h"
 #include "eval/pawnev.h"
 #include "search/hash.h"
 
@@ -32,13 +32,6 @@ static void WriteDefaultConfig() {
     for (const char* line : DefaultConfigLines) file << line << "\r\n";
 }
 
-// A whole value that is a decimal integer; anything else leaves the setting as it was.
-static bool ReadNumber(std::string_view text, std::int64_t& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
-}
-
 struct ConfigValues {
     std::int64_t pawnHashSize = 1;
 };
@@ -48,10 +41,11 @@ static void ReadConfigLine(std::string_view line, ConfigValues& values) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
     const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
+    // A whole value that is a decimal integer; anything else leaves the setting as it was.
     std::int64_t number = 0;
-    if (key == "HashSize" && ReadNumber(value, number)) hashSizeUnits = number;
-    else if (key == "PSize" && ReadNumber(value, number)) values.pawnHashSize = number;
-    else if (key == "Resign" && ReadNumber(value, number) && number >= -32700 && number <= 32700) {
+    if (key == "HashSize" && ParseInteger(value, number)) hashSizeUnits = number;
+    else if (key == "PSize" && ParseInteger(value, number)) values.pawnHashSize = number;
+    else if (key == "Resign" && ParseInteger(value, number) && number >= -MateScore && number <= MateScore) {
         resignEnabled = number != 0;
         if (number != 0) resignThreshold = static_cast<int>(number);
     } else if (key == "EGTB_path") {

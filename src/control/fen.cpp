@@ -22,18 +22,18 @@ struct FenPosition {
 
 static int PieceCodeOf(char c) {
     switch (c) {
-    case 'P': return 1;
-    case 'N': return 2;
-    case 'B': return 3;
-    case 'R': return 4;
-    case 'Q': return 5;
-    case 'K': return 6;
-    case 'p': return -1;
-    case 'n': return -2;
-    case 'b': return -3;
-    case 'r': return -4;
-    case 'q': return -5;
-    case 'k': return -6;
+    case 'P': return PawnType;
+    case 'N': return KnightType;
+    case 'B': return BishopType;
+    case 'R': return RookType;
+    case 'Q': return QueenType;
+    case 'K': return KingType;
+    case 'p': return -PawnType;
+    case 'n': return -KnightType;
+    case 'b': return -BishopType;
+    case 'r': return -RookType;
+    case 'q': return -QueenType;
+    case 'k': return -KingType;
     default: return 0;
     }
 }

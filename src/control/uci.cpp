@@ -39,18 +39,6 @@ void EnterUci() {
 
 void IsReady() { WriteLine("readyok"); }
 
-// The tokens of a line after its first word, up to the first empty token.
-struct TokenReader {
-    std::string_view line;
-    std::size_t next;
-    explicit TokenReader(std::string_view text) : line(text), next(text.find(' ') == std::string_view::npos ? text.size() + 1 : text.find(' ') + 2) {}
-    std::string_view Next() {
-        const std::string_view token = NextToken(line, next);
-        next += token.size() + 1;
-        return token;
-    }
-};
-
 void SetOption(std::string_view line) {
     TokenReader tokens(line);
     if (tokens.Next() != "name") return;

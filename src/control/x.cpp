@@ -1,7 +1,6 @@
 // The command interpreter: the command word is tested against a fixed chain, in order.
 #include "control/x.h"
 
-#include <charconv>
 #include <string>
 
 #include "control/engine.h"
@@ -34,17 +33,13 @@ std::string_view RestOfLine(std::string_view line) {
     return line.substr(space + 1, MaxArgumentLength);
 }
 
-bool ParseInteger(std::string_view text, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty();
-}
-
 std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+bool IntegerArgument(std::string_view line, int& value) { return ParseInteger(TrimSpaces(RestOfLine(line)), value); }
 
 // The game position lives in row 1; the score is White's view whichever side is to move.
 static void EvalCommand() { WriteLine("Evaluation  " + std::to_string(Evaluate(White, 1, -MateScore, MateScore))); }
@@ -67,7 +62,7 @@ static void SetBoard(std::string_view line) {
 
 static void PerftCommand(std::string_view line) {
     int depth = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
+    if (!IntegerArgument(line, depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
         WriteLine("perft: the depth must be a whole number from " + std::to_string(MinPerftDepth) + " to " +
                   std::to_string(MaxPerftDepth));
         return;

@@ -43,15 +43,13 @@ void XboardGo() {
 
 // "level MPS BASE INC": BASE in minutes or minutes:seconds, INC in whole seconds (a fraction is cut).
 void Level(std::string_view line) {
-    const std::size_t mpsAt = line.find(' ') + 1;
-    const std::string_view mpsText = NextToken(line, mpsAt + 1);
-    const std::string_view baseText = NextToken(line, mpsAt + mpsText.size() + 2);
-    const std::string_view incText = NextToken(line, mpsAt + mpsText.size() + baseText.size() + 3);
+    TokenReader tokens(line);
+    const std::string_view mpsText = tokens.Next(), baseText = tokens.Next(), incText = tokens.Next();
     const std::size_t colon = baseText.find(':');
     const std::string_view minutesText = baseText.substr(0, colon);
     const std::string_view secondsText = colon == std::string_view::npos ? "0" : baseText.substr(colon + 1);
     int mps = 0, minutes = 0, seconds = 0, increment = 0;
-    if (mpsAt == 0 || !ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) ||
+    if (!ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) ||
         !ParseInteger(secondsText, seconds) || !ParseInteger(incText.substr(0, incText.find('.')), increment) ||
         mps < 0 || minutes < 0 || seconds < 0 || increment < 0 || minutes > 100000 || seconds > 100000)
         return;
@@ -65,7 +63,7 @@ void Level(std::string_view line) {
 
 void FixedTimePerMove(std::string_view line) {
     int seconds = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), seconds) || seconds < 0) return;
+    if (!IntegerArgument(line, seconds) || seconds < 0) return;
     timeMode = TimeModeFixed;
     fixedMoveTime = seconds;
     movesPerSession = 0;
@@ -75,14 +73,14 @@ void FixedTimePerMove(std::string_view line) {
 
 void DepthLimit(std::string_view line) {
     int depth = 0;
-    if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < 1) return;
+    if (!IntegerArgument(line, depth) || depth < 1) return;
     depthLimit = depth;
     depthLimited = true;
 }
 
 void ClockTime(std::string_view line) {
     int centiseconds = 0;
-    if (ParseInteger(TrimSpaces(RestOfLine(line)), centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
+    if (IntegerArgument(line, centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
 }
 
 // A second "edit" while editing goes on with the men placed so far.
@@ -145,12 +143,12 @@ bool LooksLikeMove(std::string_view word) {
 
 // The promotion kind a fifth letter names, 5 (queen) without one, 0 for any other letter.
 static int PromotionLetter(std::string_view word) {
-    if (word.size() < 5) return 5;
+    if (word.size() < 5) return QueenType;
     switch (word[4]) {
-    case 'q': case 'Q': return 5;
-    case 'r': case 'R': return 4;
-    case 'b': case 'B': return 3;
-    case 'n': case 'N': return 2;
+    case 'q': case 'Q': return QueenType;
+    case 'r': case 'R': return RookType;
+    case 'b': case 'B': return BishopType;
+    case 'n': case 'N': return KnightType;
     default: return 0;
     }
 }

@@ -88,25 +88,19 @@ int WhiteFileShelter(int file) { return FileShelter<White>(file); }
 int BlackFileShelter(int file) { return FileShelter<Black>(file); }
 
 // A king in its corner behind two pawns, or behind a fianchetto with its bishop, needs no more.
-static bool WhiteShelterIsSafe() {
-    const Bitboard king = SquareBit[whiteKingSq];
-    if (king & SquaresG1H1)
-        return ((WhitePawns & SquareBit[SquareOf("g2")]) && (WhitePawns & SquaresH2H3)) ||
-               ((WhitePawns & SquaresF2G3H2) == SquaresF2G3H2 && (WhiteBishops & CrossG2));
-    if (king & SquaresA1B1)
-        return ((WhitePawns & SquareBit[SquareOf("b2")]) && (WhitePawns & SquaresA2A3)) ||
-               ((WhitePawns & SquaresA2B3C2) == SquaresA2B3C2 && (WhiteBishops & CrossB2));
-    return false;
-}
-
-static bool BlackShelterIsSafe() {
-    const Bitboard king = SquareBit[blackKingSq];
-    if (king & SquaresG8H8)
-        return ((BlackPawns & SquareBit[SquareOf("g7")]) && (BlackPawns & SquaresH6H7)) ||
-               ((BlackPawns & SquaresF7G6H7) == SquaresF7G6H7 && (BlackBishops & CrossG7));
-    if (king & SquaresA8B8)
-        return ((BlackPawns & SquareBit[SquareOf("b7")]) && (BlackPawns & SquaresA6A7)) ||
-               ((BlackPawns & SquaresA7B6C7) == SquaresA7B6C7 && (BlackBishops & CrossB7));
+template <Side S>
+static bool ShelterIsSafe() {
+    constexpr bool W = S == White;
+    const Bitboard king = SquareBit[KingSq<S>()];
+    const Bitboard pawns = Pawns<S>(), bishops = Bishops<S>();
+    const Bitboard kingsideFianchetto = W ? SquaresF2G3H2 : SquaresF7G6H7;
+    const Bitboard queensideFianchetto = W ? SquaresA2B3C2 : SquaresA7B6C7;
+    if (king & (W ? SquaresG1H1 : SquaresG8H8))
+        return ((pawns & SquareBit[MirrorRanks<S>(SquareOf("g2"))]) && (pawns & (W ? SquaresH2H3 : SquaresH6H7))) ||
+               ((pawns & kingsideFianchetto) == kingsideFianchetto && (bishops & (W ? CrossG2 : CrossG7)));
+    if (king & (W ? SquaresA1B1 : SquaresA8B8))
+        return ((pawns & SquareBit[MirrorRanks<S>(SquareOf("b2"))]) && (pawns & (W ? SquaresA2A3 : SquaresA6A7))) ||
+               ((pawns & queensideFianchetto) == queensideFianchetto && (bishops & (W ? CrossB2 : CrossB7)));
     return false;
 }
 
@@ -129,8 +123,8 @@ static int ShelterPenaltyOf(int ply, bool safe) {
     return (here + best) / 2;
 }
 
-static void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, WhiteShelterIsSafe()); }
-static void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, BlackShelterIsSafe()); }
+static void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, ShelterIsSafe<White>()); }
+static void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, ShelterIsSafe<Black>()); }
 
 // Both kings are drawn to the wing that holds the pawns; Black's reading at 63 - square also mirrors
 // the file, so it reads the other wing's table.

@@ -7,7 +7,7 @@
 extern std::uint64_t nodeCount;
 extern int nodesToCheck;
 
-// Plays move for side from PlyState row ply (1..49), writing row ply + 1. True when the mover's king
+// Plays move for side from PlyState row ply (1..MaxPly), writing row ply + 1. True when the mover's king
 // is safe afterwards; the caller unmakes the move in either case.
 bool MakeMove(Side side, Move move, int ply);
 

@@ -68,8 +68,8 @@ std::uint32_t ComputePawnKey() {
     for (Bitboard set = WhitePawns | BlackPawns; set; set &= SquareClear[LowestBit(set)]) {
         const Square s = LowestBit(set);
         const int piece = PieceOn(s);
-        if (piece == 1) key ^= PawnKeysWhite[s];
-        else if (piece == -1) key ^= PawnKeysBlack[s];
+        if (piece == PawnType) key ^= PawnKeysWhite[s];
+        else if (piece == -PawnType) key ^= PawnKeysBlack[s];
         else if (piece == 0) ReportBoardError();
     }
     return key;

@@ -49,7 +49,7 @@ static bool CastlingValid(Square to, int rights) {
 template <Side S>
 static bool PawnMoveValid(Move move, Square from, Square to, int captured, int ply) {
     constexpr int Up = S == White ? 8 : -8;
-    constexpr int EnemyPawn = S == White ? -1 : 1;
+    constexpr int EnemyPawn = S == White ? -PawnType : PawnType;
     if (to - from == Up) return PieceOn(to) == 0;
     if (to - from == 2 * Up) return PieceOn(to) == 0 && PieceOn(from + Up) == 0;
     if (move & EnPassantFlag)
@@ -64,12 +64,12 @@ static bool IsValidMoveOf(Move move, int ply) {
     const Square from = FromSquare(move), to = ToSquare(move);
     if (kind == 0 || from > 63 || to > 63 || PieceOn(from) != Sign * kind) return false;
     switch (kind) {
-    case 1: return PawnMoveValid<S>(move, from, to, captured, ply);
-    case 3: return (GetBishopAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
-    case 4: return (GetRookAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
-    case 5:
+    case PawnType: return PawnMoveValid<S>(move, from, to, captured, ply);
+    case BishopType: return (GetBishopAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case RookType: return (GetRookAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case QueenType:
         return ((GetBishopAttacks(from) | GetRookAttacks(from)) & SquareBit[to]) && TargetMatches<S>(to, captured);
-    case 6:
+    case KingType:
         if (to - from == 2 || from - to == 2) return CastlingValid<S>(to, plyState[ply].castleRights);
         return TargetMatches<S>(to, captured);
     default: return TargetMatches<S>(to, captured);

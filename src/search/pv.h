@@ -9,7 +9,7 @@ extern int pvEnd[PlyRows];
 
 // keyHistory holds the game's keys since its last irreversible move in slots 0 .. GameKeySlot() and the
 // search path's keys behind them. A reversible stretch longer than KeyWindow plies keeps only its latest
-// keys, so that the search path of up to 49 plies still fits behind the game's.
+// keys, so that the search path of up to MaxPly plies still fits behind the game's.
 inline constexpr int KeyWindow = KeyHistorySize - PlyRows;
 
 // The slot of the game position's key.

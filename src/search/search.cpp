@@ -56,7 +56,7 @@ static bool IsMated(Side side, int ply) {
 }
 
 bool PassedPawnMove(Side side, int kind, Square to) {
-    if (kind != 1) return false;
+    if (kind != PawnType) return false;
     return side == White ? !(PassedMaskWhite[to] & BlackPawns) : !(PassedMaskBlack[to] & WhitePawns);
 }
 
@@ -120,7 +120,7 @@ static int ExtensionBeforeMove(Side side, Move move, int ply, bool pvNode, bool 
     row.recaptureExtended = false;
     if (!pvNode) return ext;
     const Square to = ToSquare(move);
-    if (MovingKind(move) == 1) {
+    if (MovingKind(move) == PawnType) {
         if (SquareBit[to] & Ranks2And7) {
             if (StaticExchange(side, move) >= 0) ext = 1;
         } else if (!(move & TacticalMask) && PassedPawnAdvance(side, to) && StaticExchange(side, move) >= 0) {
@@ -141,7 +141,7 @@ static int ExtensionAfterMove(Move move, int ply, bool givesCheck, int ext) {
     if (givesCheck) return 1;
     if (plyState[ply].inCheck && CaptureList[ply][0] == 1) return 1;
     const PlyState& next = plyState[ply + 1];
-    if (next.pieceUnits[White] == 0 && next.pieceUnits[Black] == 0 && (move & CaptureFlag) && CapturedKind(move) > 1)
+    if (next.pieceUnits[White] == 0 && next.pieceUnits[Black] == 0 && (move & CaptureFlag) && CapturedKind(move) > PawnType)
         return PawnEndingExtension;
     return ext;
 }

@@ -1,7 +1,6 @@
 // The EPD test-suite runner: positions with their best moves, searched for a fixed time each.
 #include "tools/epd.h"
 
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "board/bitboards.h"
 #include "control/fen.h"
 #include "control/timectl.h"
+#include "control/x.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
 #include "search/search.h"
@@ -128,20 +128,15 @@ void RunEpdTest(const std::string& fileName, int seconds) {
 }
 
 void EpdTestCommand(std::string_view line) {
-    const std::size_t space = line.find(' ');
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    const std::string_view fileName = rest.substr(0, rest.find(' '));
-    const std::string_view timeText = fileName.size() < rest.size() ? rest.substr(fileName.size() + 1) : std::string_view{};
-    const std::string_view secondsToken = timeText.substr(0, timeText.find(' '));
+    TokenReader tokens(line);
+    const std::string_view fileName = tokens.Next(), secondsToken = tokens.Next();
     if (fileName.empty()) {
         WriteLine("epdtest: give the file name and the seconds per position");
         return;
     }
     int seconds = DefaultEpdSeconds;
     if (!secondsToken.empty()) {
-        const char* end = secondsToken.data() + secondsToken.size();
-        const auto [stop, failure] = std::from_chars(secondsToken.data(), end, seconds);
-        if (failure != std::errc() || stop != end || seconds < 0 || seconds > MaxEpdSeconds) {
+        if (!ParseInteger(secondsToken, seconds) || seconds < 0 || seconds > MaxEpdSeconds) {
             WriteLine("epdtest: the seconds per position must be a whole number from 0 to " + std::to_string(MaxEpdSeconds));
             return;
         }
