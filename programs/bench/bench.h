@@ -1,14 +1,20 @@
 // The benchmark program: each part measures one subsystem and prints its figures.
 #pragma once
 
+// The size of a run: the full figures, or the short fixed workload that the profile-guided build
+// trains on and that instruction-count profiles measure.
+enum class BenchSize { Full, Short };
+
 // Leaves per second of perft without bulk counting, best of three runs.
-void BenchPerft();
+void BenchPerft(BenchSize size);
 // Full evaluations per second over fixed positions, with the pawn hash warm and cold.
-void BenchEvaluation();
+void BenchEvaluation(BenchSize size);
 // The default book's size and lines, and microseconds per probe from the start position and deeper.
 void BenchBook();
 // Nodes, move and score of fixed positions searched to a fixed depth; the total node count is the
 // signature of search and evaluation.
-void BenchSearch();
+void BenchSearch(BenchSize size);
 // In-memory tablebase probes per second on the tables of play/, and root reads from disk per second.
 void BenchTablebases();
+// The engine program's start-up time and its resident memory beside the tables it is configured for.
+void BenchStartUp();

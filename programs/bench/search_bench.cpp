@@ -15,6 +15,7 @@
 #include "search/think.h"
 
 static constexpr int BenchDepth = 9;
+static constexpr int ShortDepth = 7;
 
 // Openings, middlegames, endgames, checks, promotions and en passant.
 static constexpr const char* BenchPositions[] = {
@@ -61,7 +62,8 @@ static std::string MoveName(Move move) {
     return name;
 }
 
-void BenchSearch() {
+void BenchSearch(BenchSize size) {
+    const int depth = size == BenchSize::Full ? BenchDepth : ShortDepth;
     AllocateHash(StartHashBuckets);
     AllocatePawnHash(DefaultPawnHashEntries);
     postThinking = false;
@@ -69,8 +71,8 @@ void BenchSearch() {
     moveTimeBudget = 1 << 30;
     clockCheckInterval = ClockCheckFixed;
     depthLimited = true;
-    depthLimit = BenchDepth;
-    std::printf("search to depth %d, tables emptied before each position\n", BenchDepth);
+    depthLimit = depth;
+    std::printf("search to depth %d, tables emptied before each position\n", depth);
     std::uint64_t totalNodes = 0;
     std::int64_t totalMs = 0;
     int index = 0;
@@ -89,8 +91,8 @@ void BenchSearch() {
                     static_cast<unsigned long long>(nodeCount), static_cast<long long>(ms));
     }
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::printf("  signature %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
-                static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
+    std::printf("  %s %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
+                size == BenchSize::Full ? "signature" : "total", static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
                 totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,
                 cpuSeconds > 0 ? static_cast<double>(totalNodes) / cpuSeconds / 1e6 : 0.0);
 }
