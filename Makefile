@@ -3,7 +3,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 PLAY := play
 
-.PHONY: all run test bench wac perft-full release profile sanitize deps clean tablebases
+.PHONY: all run test bench wac perft-full release sanitize deps clean tablebases
 
 all: release
 
@@ -19,35 +19,17 @@ deps:
 	if [ -n "$$missing" ]; then apt-get update && DEBIAN_FRONTEND=noninteractive \
 	  apt-get install -y --no-install-recommends $$missing; fi
 
-# The release build is profile-guided. An instrumented build of the bench runs its short workload
-# (perft, evaluation and search positions) with the addresses fixed, so the same sources give the same
-# profile, byte for byte; each record that changed is copied into the release folder, and the release
-# build recompiles the units whose records changed. A changed Makefile reconfigures both folders.
-TRAIN := build/train
-PROFILE := $(CURDIR)/$(RELEASE)/profile
-
-$(TRAIN)/build.ninja: Makefile | deps
-	cmake -S . -B $(TRAIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF \
-	  -DKELVO_PGO=GENERATE -DKELVO_PGO_DIR=$(CURDIR)/$(TRAIN)/profile
-	@touch $@
-
-profile: $(TRAIN)/build.ninja
-	cmake --build $(TRAIN) --target bench
-	@if [ ! -e $(TRAIN)/profile.done ] || [ $(TRAIN)/bench -nt $(TRAIN)/profile.done ]; then \
-	  echo "training run: bench --short"; rm -rf $(TRAIN)/profile && \
-	  setarch -R $(TRAIN)/bench --short > $(TRAIN)/training.log && mkdir -p $(PROFILE) && \
-	  for record in $(TRAIN)/profile/*.gcda; do \
-	    cmp -s "$$record" "$(PROFILE)/$${record##*/}" || cp "$$record" $(PROFILE)/ || exit 1; \
-	  done && touch $(TRAIN)/profile.done; fi
-
+# The release build is profile-guided: it builds an instrumented bench in build/release/train, runs
+# its short workload (perft, evaluation and search positions) and compiles with the profile it
+# recorded, training again whenever a source changes. A changed Makefile reconfigures the folder.
 $(RELEASE)/build.ninja: Makefile | deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE -DKELVO_PGO_DIR=$(PROFILE)
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE
 	@touch $@
 
 $(SANITIZE)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON
 
-release: $(RELEASE)/build.ninja profile
+release: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE)
 
 sanitize: $(SANITIZE)/build.ninja
