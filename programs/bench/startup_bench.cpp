@@ -1,6 +1,6 @@
 // Start-up: how long the engine program takes from launch to the end of its answer to "quit", and its
-// resident memory after a short search at the default configuration, beside the tables that
-// configuration asks for. The engine runs as its own process in a fresh folder, as a host starts it.
+// resident memory after a short search, at the default configuration and with the smallest tables.
+// The engine runs as its own process in a fresh folder, as a host starts it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +23,8 @@ static constexpr int StartRuns = 10;
 static constexpr const char* DefaultBook = "play/book.bk";
 
 struct EngineRun {
-    double ms;
+    double ms;     // on the wall
+    double cpuMs;  // processor time, user and system
     long peakKb;
 };
 
@@ -44,6 +45,8 @@ static bool RunEngine(const fs::path& engine, const fs::path& folder, const std:
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return false;
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.cpuMs = 1000.0 * (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     run.peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -62,33 +65,44 @@ static double ConfiguredTableBytes(const fs::path& folder) {
     return bytes;
 }
 
+// A search to depth 8 of a middlegame, out of the book.
+static constexpr const char* ShortSearch =
+    "xboard\nsetboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nsd 8\ngo\nquit\n";
+// One bucket and one pawn-hash entry: what stays resident is the engine without its tables. The
+// comment lines make the file as long as the engine asks of a configuration file.
+static constexpr const char* SmallestTables =
+    "HashSize=4\r\n;1 unit=32 bytes, one bucket\r\nPSize=1\r\n;1 unit=16 bytes, one entry\r\n"
+    "Resign=750\r\nEGTB_path=\\\r\n; the smallest tables, for the bench\r\n";
+
 void BenchStartUp() {
     std::error_code error;
     const fs::path engine = fs::read_symlink("/proc/self/exe", error).parent_path() / "kelvo";
-    char folderName[] = "/tmp/kelvo-bench-XXXXXX";
-    if (error || !fs::exists(engine) || !mkdtemp(folderName)) {
+    char folderName[] = "/tmp/kelvo-bench-XXXXXX", smallName[] = "/tmp/kelvo-bench-XXXXXX";
+    if (error || !fs::exists(engine) || !mkdtemp(folderName) || !mkdtemp(smallName)) {
         std::printf("start-up: no engine program beside the bench\n");
         return;
     }
-    const fs::path folder = folderName;
+    const fs::path folder = folderName, small = smallName;
     if (fs::exists(DefaultBook)) fs::copy_file(DefaultBook, folder / "book.bk", error);
+    std::ofstream(small / ConfigFileName, std::ios::binary) << SmallestTables;
     EngineRun run{}, best{};
     bool ok = true;
     for (int i = 0; i < StartRuns && ok; i++) {
         ok = RunEngine(engine, folder, "quit\n", run);
         if (i == 0 || run.ms < best.ms) best = run;
     }
-    EngineRun searched{};
-    ok = ok && RunEngine(engine, folder, "xboard\nsd 8\ngo\nquit\n", searched);
+    EngineRun searched{}, bare{};
+    ok = ok && RunEngine(engine, folder, ShortSearch, searched) && RunEngine(engine, small, ShortSearch, bare);
     if (!ok) {
         std::printf("start-up: the engine program failed\n");
     } else {
         const double tablesMb = ConfiguredTableBytes(folder) / 1048576.0;
-        const double peakMb = static_cast<double>(searched.peakKb) / 1024.0;
         std::printf("start-up, default configuration (best of %d runs)\n", StartRuns);
-        std::printf("  launch to quit        %6.1f ms\n", best.ms);
-        std::printf("  resident after a search to depth 8: %.1f MB, %.1f MB above the %.1f MB of tables\n",
-                    peakMb, peakMb - tablesMb, tablesMb);
+        std::printf("  launch to quit        %6.1f ms  (%.1f ms processor time)\n", best.ms, best.cpuMs);
+        std::printf("  resident after a search to depth 8: %.1f MB with %.1f MB of tables configured,"
+                    " %.1f MB with the smallest tables\n",
+                    searched.peakKb / 1024.0, tablesMb, bare.peakKb / 1024.0);
     }
     fs::remove_all(folder, error);
+    fs::remove_all(small, error);
 }
