@@ -19,6 +19,7 @@
 #include "control/timectl.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
+#include "movegen/movetext.h"
 #include "search/hash.h"
 
 void InitEngineOnce() {
@@ -103,15 +104,8 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
 }
 
 Move FindMove(std::string_view text, int ply) {
-    GenerateCaptures(sideToMove, ply);
-    GenerateQuiet(sideToMove, ply);
-    for (const auto* list : {CaptureList[ply], QuietList[ply]})
-        for (Move i = 1; i <= list[0]; i++) {
-            const Move move = list[i];
-            std::string name = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
-            if (move & PromotionFlag) name += "  nbrq"[PromotionKind(move)];
-            if (name == text) return move;
-        }
-    ADD_FAILURE() << "no move " << text;
-    return 0;
+    Move move = 0;
+    if (FindMoves(sideToMove, ply, [text](Move m) { return MoveText(m) == text; }, move, false) == 0)
+        ADD_FAILURE() << "no move " << text;
+    return move;
 }

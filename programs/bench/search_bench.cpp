@@ -1,21 +1,22 @@
-// Search speed and signature: fixed positions searched to a fixed depth from empty tables.
+// Search speed and signature: fixed positions set up and searched to a fixed depth through the commands
+// a host sends, from empty tables.
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "bench.h"
 #include "board/platform.h"
-#include "control/fen.h"
-#include "control/timectl.h"
+#include "control/engine.h"
 #include "control/x.h"
 #include "eval/pawnev.h"
-#include "movegen/captures.h"
 #include "movegen/make.h"
 #include "search/hash.h"
 #include "search/think.h"
 
 static constexpr int BenchDepth = 9;
 static constexpr int ShortDepth = 7;
+// Seconds a move: the depth, not the clock, ends every search.
+static constexpr int BenchMoveSeconds = 86400;
 
 // Openings, middlegames, endgames, checks, promotions and en passant.
 static constexpr const char* BenchPositions[] = {
@@ -55,44 +56,40 @@ static constexpr const char* BenchPositions[] = {
     "8/pp3k2/2p5/5p2/5P2/2P5/PP3K2/8 w - -",
 };
 
-static std::string MoveName(Move move) {
-    if (move == 0) return "none";
-    std::string name = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
-    if (PromotionKind(move) >= 2 && PromotionKind(move) <= 5) name += "  nbrq"[PromotionKind(move)];
-    return name;
-}
-
-void BenchSearch(BenchSize size) {
+std::uint64_t BenchSearch(BenchSize size) {
     const int depth = size == BenchSize::Full ? BenchDepth : ShortDepth;
     AllocateHash(StartHashBuckets);
     AllocatePawnHash(DefaultPawnHashEntries);
-    postThinking = false;
-    timeMode = TimeModeFixed;
-    moveTimeBudget = 1 << 30;
-    clockCheckInterval = ClockCheckFixed;
-    depthLimited = true;
-    depthLimit = depth;
-    std::printf("search to depth %d, tables emptied before each position\n", depth);
+    xboardMode = true;  // the protocol's commands, without the interrupt handling of the "xboard" command
+    ExecuteCommand("st " + std::to_string(BenchMoveSeconds));
+    ExecuteCommand("sd " + std::to_string(depth));
+    std::printf("search to depth %d through setboard and go, tables emptied before each position\n", depth);
+    std::fflush(stdout);  // the engine's own lines are written unbuffered
     std::uint64_t totalNodes = 0;
     std::int64_t totalMs = 0;
     int index = 0;
     // Processor time as well: on a busy machine the clock on the wall runs ahead of the search.
     const std::clock_t cpuStart = std::clock();
     for (const char* fen : BenchPositions) {
-        SetupFromFen(fen);
-        ClearHash();
-        hashAge = 0;
+        ExecuteCommand("new");
+        ExecuteCommand("nopost");
+        ExecuteCommand(std::string("setboard ") + fen);
+        lastMoveText = "none";
         const std::int64_t start = NowMs();
-        const Move move = Think();
+        ExecuteCommand("go");
+        PlayEngineMove();
         const std::int64_t ms = NowMs() - start;
         totalNodes += nodeCount;
         totalMs += ms;
-        std::printf("  %2d  %-6s %6d  %10llu nodes  %6lld ms\n", ++index, MoveName(move).c_str(), lastScore,
+        std::printf("  %2d  %-6s %6d  %10llu nodes  %6lld ms\n", ++index, lastMoveText.c_str(), lastScore,
                     static_cast<unsigned long long>(nodeCount), static_cast<long long>(ms));
+        std::fflush(stdout);
     }
+    xboardMode = false;
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("  %s %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
                 size == BenchSize::Full ? "signature" : "total", static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
                 totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,
                 cpuSeconds > 0 ? static_cast<double>(totalNodes) / cpuSeconds / 1e6 : 0.0);
+    return totalNodes;
 }

@@ -59,7 +59,7 @@ void BenchTablebases() {
     std::int64_t checksum = 0;
     for (const TablebasePosition& position : Positions) {
         SetupFromFen(position.fen);
-        if (ProbeTablebase(sideToMove, 1) == NoTablebaseScore) {
+        if (ProbeTablebase(sideToMove, 1) == NoScore) {
             std::printf("  %-5s no table\n", position.name);
             continue;
         }

@@ -4,9 +4,7 @@
 #include <cctype>
 
 #include "board/init.h"
-#include "movegen/captures.h"
-#include "movegen/genmoves.h"
-#include "movegen/make.h"
+#include "movegen/movetext.h"
 #include "tools/epd.h"
 
 // What a SAN text asks for; a from-file or from-rank of 0 is not given.
@@ -64,28 +62,14 @@ static bool Matches(Move move, const SanMove& san) {
     return (move & PromotionFlag) ? PromotionKind(move) == san.promotion : san.promotion == 0;
 }
 
-static bool IsLegal(Move move) {
-    const bool legal = MakeMove(sideToMove, move, 1);
-    UnmakeMove(sideToMove, move);
-    return legal;
-}
-
 Move MoveFromSan(std::string_view text, std::string& reason) {
     SanMove san;
     if (!ParseSan(text, san)) {
         reason = "unreadable move";
         return 0;
     }
-    GenerateCaptures(sideToMove, 1);
-    GenerateQuiet(sideToMove, 1);
     Move found = 0;
-    int count = 0;
-    for (const Move* list : {CaptureList[1], QuietList[1]})
-        for (Move i = 1; i <= list[0]; i++)
-            if (Matches(list[i], san) && IsLegal(list[i])) {
-                found = list[i];
-                count++;
-            }
+    const int count = FindMoves(sideToMove, 1, [&san](Move move) { return Matches(move, san); }, found);
     if (count == 1) return found;
     reason = count == 0 ? "illegal move" : "ambiguous move";
     return 0;

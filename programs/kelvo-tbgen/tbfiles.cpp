@@ -28,23 +28,20 @@ std::vector<std::string> BitFileNames(const std::string& className) {
     std::vector<std::string> names;
     for (const std::string& signature : ByteSignatures(className)) {
         if (Listed(PawnlessBitTables, signature) || signature == "KPKP") {
-            names.push_back(signature + ".bbw");
-            names.push_back(signature + ".bbb");
+            for (const char* extension : BitTableExtension) names.push_back(signature + extension);
         } else if (Listed(HalvedBitTables, signature)) {
-            for (const char* half : {"AB", "CD"}) {
-                names.push_back(signature + half + ".bbw");
-                names.push_back(signature + half + ".bbb");
-            }
+            for (const char* half : PawnTableHalf)
+                for (const char* extension : BitTableExtension) names.push_back(signature + half + extension);
         }
     }
     return names;
 }
 
 int ByteEntry(std::uint8_t value, bool firstToMove) {
-    if (value == IllegalValue) return 127;
+    if (value == IllegalValue) return TableNoPosition;
     if (firstToMove) return IsWin(value) ? (Plies(value) + 1) / 2 : 0;
     if (!IsLoss(value)) return 0;
-    return Plies(value) == 0 ? 126 : Plies(value) / 2;
+    return Plies(value) == 0 ? TableMated : Plies(value) / 2;
 }
 
 bool BitEntry(std::uint8_t value, bool firstToMove) { return firstToMove ? IsWin(value) : IsLoss(value); }
@@ -80,8 +77,8 @@ static bool WriteSignature(const SolvedTable& table, const std::string& signatur
         for (int index = 0; index < layout.entries; index++) {
             const std::uint8_t value = OrientedValue(table, layout, index, toMove);
             const int entry = ByteEntry(value, toMove == 0);
-            if (entry > 99 && entry < 126) {
-                error = signature + " has a mate longer than 99 moves";
+            if (entry > TableLongestMate && entry < TableMated) {
+                error = signature + " has a mate longer than " + std::to_string(TableLongestMate) + " moves";
                 return false;
             }
             bytes[toMove][index] = static_cast<std::uint8_t>(entry);
@@ -89,14 +86,15 @@ static bool WriteSignature(const SolvedTable& table, const std::string& signatur
         }
     }
     for (int toMove = 0; toMove < 2; toMove++) {
-        const std::string extension = toMove == 0 ? "w" : "b";
-        if (!WriteFile(folder + signature + ".ft" + extension, bytes[toMove], error)) return false;
+        const std::string bitExtension = BitTableExtension[toMove];
+        if (!WriteFile(folder + signature + ByteTableExtension[toMove], bytes[toMove], error)) return false;
         if (Listed(PawnlessBitTables, signature) || signature == "KPKP") {
-            if (!WriteFile(folder + signature + ".bb" + extension, bits[toMove], error)) return false;
+            if (!WriteFile(folder + signature + bitExtension, bits[toMove], error)) return false;
         } else if (Listed(HalvedBitTables, signature)) {
             const auto middle = bits[toMove].begin() + CdIndexOffset / 8;
-            if (!WriteFile(folder + signature + "AB.bb" + extension, {bits[toMove].begin(), middle}, error) ||
-                !WriteFile(folder + signature + "CD.bb" + extension, {middle, bits[toMove].end()}, error))
+            const std::string ab = PawnTableHalf[0], cd = PawnTableHalf[1];
+            if (!WriteFile(folder + signature + ab + bitExtension, {bits[toMove].begin(), middle}, error) ||
+                !WriteFile(folder + signature + cd + bitExtension, {middle, bits[toMove].end()}, error))
                 return false;
         }
     }

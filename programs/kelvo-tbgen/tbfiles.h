@@ -18,8 +18,9 @@ bool WriteClassFiles(const SolvedTable& table, const std::string& folder, std::s
 // One line: wins, draws and losses for each side to move, and the longest mate.
 std::string ClassSummary(const SolvedTable& table);
 
-// A byte-table entry for the signature's first side: 1..99 it mates in that many moves, 126 the
-// second side to move is checkmated, 0 no win for it, 127 no position. firstToMove picks the ".ftw" table.
+// A byte-table entry for the signature's first side (the format is egtbindex.h's): the moves it mates
+// in, TableMated where the second side to move is checkmated, 0 no win for it, TableNoPosition no
+// position. firstToMove picks the ".ftw" table.
 int ByteEntry(std::uint8_t value, bool firstToMove);
 
 // A bit-table entry: the signature's first side wins.

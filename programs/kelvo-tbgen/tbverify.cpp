@@ -41,7 +41,7 @@ struct Checker {
             return -1;
         }
         const int index = name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
-        if (index == NoIndex) return 127;
+        if (index == NoIndex) return TableNoPosition;
         if (static_cast<std::size_t>(index) >= found->second.size()) {
             missing = name + extension + " (short)";
             return -1;
@@ -55,16 +55,16 @@ struct Checker {
         const MenList moverList = ToMenList(pos, mover), otherList = ToMenList(pos, other);
         value = DrawValue;
         if (CanWin(pos, mover)) {
-            const int c = Entry(moverList, otherList, mover == 1, ".ftw");
+            const int c = Entry(moverList, otherList, mover == 1, ByteTableExtension[0]);
             if (c < 0) return false;
-            if (c >= 1 && c <= 99) return value = static_cast<std::uint8_t>(2 * c), true;
+            if (c >= 1 && c <= TableLongestMate) return value = static_cast<std::uint8_t>(2 * c), true;
             if (c != 0) return value = IllegalValue, true;
         }
         if (CanWin(pos, other)) {
-            const int d = Entry(otherList, moverList, other == 1, ".ftb");
+            const int d = Entry(otherList, moverList, other == 1, ByteTableExtension[1]);
             if (d < 0) return false;
-            if (d == 126) return value = 1, true;
-            if (d >= 1 && d <= 99) return value = static_cast<std::uint8_t>(2 * d + 1), true;
+            if (d == TableMated) return value = 1, true;
+            if (d >= 1 && d <= TableLongestMate) return value = static_cast<std::uint8_t>(2 * d + 1), true;
             if (d != 0) return value = IllegalValue, true;
         }
         return true;
@@ -109,7 +109,7 @@ static bool MovesValue(Checker& checker, const TbPosition& pos, std::uint8_t& va
 }
 
 static void CheckByteFile(Checker& checker, const Layout& layout, int toMove, const std::vector<std::uint8_t>& bytes) {
-    const std::string name = layout.name + (toMove == 0 ? ".ftw" : ".ftb");
+    const std::string name = layout.name + ByteTableExtension[toMove];
     if (bytes.size() != static_cast<std::size_t>(layout.entries)) {
         checker.Fault(name + " has " + std::to_string(bytes.size()) + " bytes");
         return;
@@ -117,7 +117,7 @@ static void CheckByteFile(Checker& checker, const Layout& layout, int toMove, co
     for (int index = 0; index < layout.entries; index++) {
         TbPosition pos;
         DecodeIndex(layout, index, toMove, pos);
-        int expected = 127;
+        int expected = TableNoPosition;
         if (IsLegalPosition(pos)) {
             std::uint8_t value;
             if (!MovesValue(checker, pos, value)) return checker.Fault("missing " + checker.missing);
@@ -131,11 +131,11 @@ static void CheckByteFile(Checker& checker, const Layout& layout, int toMove, co
 
 static void CheckBitFile(Checker& checker, const std::string& fileName, const std::vector<std::uint8_t>& bits) {
     const std::string stem = fileName.substr(0, fileName.find('.'));
-    const bool half = stem.size() > 4 && (stem.ends_with("AB") || stem.ends_with("CD"));
+    const bool half = stem.size() > 4 && (stem.ends_with(PawnTableHalf[0]) || stem.ends_with(PawnTableHalf[1]));
     Layout layout;
     MakeLayout(half ? stem.substr(0, stem.size() - 2) : stem, layout);
-    const int toMove = fileName.ends_with(".bbw") ? 0 : 1;
-    const int first = half && stem.ends_with("CD") ? CdIndexOffset : 0;
+    const int toMove = fileName.ends_with(BitTableExtension[0]) ? 0 : 1;
+    const int first = half && stem.ends_with(PawnTableHalf[1]) ? CdIndexOffset : 0;
     const int count = half ? CdIndexOffset : layout.entries;
     if (bits.size() != static_cast<std::size_t>(count / 8)) return checker.Fault(fileName + " has the wrong size");
     for (int i = 0; i < count; i++) {
@@ -164,14 +164,14 @@ int VerifyFolder(const std::string& folder, const std::vector<std::string>& clas
     FileSet files;
     for (const std::string& name : AllClasses())
         for (const std::string& signature : ByteSignatures(name))
-            for (const char* extension : {".ftw", ".ftb"}) ReadFileInto(files, folder, signature + extension);
+            for (const char* extension : ByteTableExtension) ReadFileInto(files, folder, signature + extension);
     std::vector<CheckItem> items;
     for (const std::string& name : classes) {
         for (const std::string& signature : ByteSignatures(name)) {
             Layout layout;
             MakeLayout(signature, layout);
-            items.push_back({signature + ".ftw", layout, 0, false});
-            items.push_back({signature + ".ftb", layout, 1, false});
+            for (int toMove = 0; toMove < 2; toMove++)
+                items.push_back({signature + ByteTableExtension[toMove], layout, toMove, false});
         }
         for (const std::string& fileName : BitFileNames(name)) {
             ReadFileInto(files, folder, fileName);

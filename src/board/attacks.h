@@ -3,6 +3,14 @@
 
 #include "board/init.h"
 
+// Toggles one square in the occupancy and its three rotated copies.
+inline void ToggleOccupied(Square s) {
+    Occupied ^= SquareBit[s];
+    OccupiedRot90 ^= SquareBitRot90[s];
+    OccupiedRotA1H8 ^= SquareBitRotA1H8[s];
+    OccupiedRotA8H1 ^= SquareBitRotA8H1[s];
+}
+
 inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> RankInnerShift[s]) & 63]; }
 inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> FileInnerShift[s]) & 63]; }
 inline Bitboard GetRookAttacks(Square s) { return GetRankAttacks(s) | GetFileAttacks(s); }

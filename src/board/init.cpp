@@ -65,24 +65,22 @@ const std::array<int, 64> DiagA8H1Length = DiagonalLength(false);
 const std::array<int, 64> DiagA1H8Place = DiagonalPlace(true);
 const std::array<int, 64> DiagA8H1Place = DiagonalPlace(false);
 
-// Rights kept by a move from each square: a king or rook leaving home drops its rights.
-// clang-format off
-const std::array<int, 64> CastleMask = {
-    253, 255, 255, 255, 252, 255, 255, 254,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-    247, 255, 255, 255, 243, 255, 255, 251,
-};
-// clang-format on
+// Rights kept by a move from or to each square: a king or rook leaving home, or a rook taken at home,
+// drops its rights.
+static constexpr std::array<int, 64> RightsKept() {
+    std::array<int, 64> mask{};
+    mask.fill(255);
+    for (const Castling& c : Castlings) {
+        mask[c.kingHome] &= ~c.right;
+        mask[c.rookHome] &= ~c.right;
+    }
+    return mask;
+}
+
+const std::array<int, 64> CastleMask = RightsKept();
 
 Bitboard SquareBit[64], SquareClear[64];
-Bitboard SquareBitRot90[64], SquareClearRot90[64];
-Bitboard SquareBitRotA1H8[64], SquareClearRotA1H8[64];
-Bitboard SquareBitRotA8H1[64], SquareClearRotA8H1[64];
+Bitboard SquareBitRot90[64], SquareBitRotA1H8[64], SquareBitRotA8H1[64];
 
 int FileOf[64], RankOf[64], FileIndex[64], RankIndex[64];
 int SquareCode[64];
@@ -98,7 +96,6 @@ Bitboard BlackPawnAttackers[64], WhitePawnAttackers[64];
 Bitboard RookLines[64], BishopLines[64];
 Bitboard Between[64][64];
 int Direction[64][64];
-Bitboard WithinTwo[64];
 int Distance[64][64];
 
 Bitboard RankAttacks[64][InnerLineCodes], FileAttacks[64][InnerLineCodes];
@@ -115,7 +112,6 @@ Bitboard SquaresG1H1, SquaresA1B1, SquaresG8H8, SquaresA8B8;
 Bitboard SquaresH2H3, SquaresA2A3, SquaresH6H7, SquaresA6A7;
 Bitboard SquaresF2G3H2, SquaresA2B3C2, SquaresF7G6H7, SquaresA7B6C7;
 Bitboard CrossB2, CrossG2, CrossB7, CrossG7;
-Bitboard SquaresA2B1G1H2, SquaresA7B8G8H7;
 Bitboard WhiteCornerZone[8], BlackCornerZone[8];
 
 int TriangleIndex[64];
@@ -166,15 +162,13 @@ void InitMasks() {
     }
     for (int b = 0; b < 64; b++) {
         SquareBitRot90[Rot90Map[b]] = SquareBit[b];
-        SquareClearRot90[Rot90Map[b]] = SquareClear[b];
         SquareBitRotA1H8[RotA1H8Map[b]] = SquareBit[b];
-        SquareClearRotA1H8[RotA1H8Map[b]] = SquareClear[b];
         SquareBitRotA8H1[RotA8H1Map[b]] = SquareBit[b];
-        SquareClearRotA8H1[RotA8H1Map[b]] = SquareClear[b];
     }
 }
 
-int LineAttacks(int position, int occupancy, int length) {
+// Attacked positions on one line of len positions (1..len), position p held at bit len - p of occ.
+static int LineAttacks(int position, int occupancy, int length) {
     const int own = length - position;
     int attacks = 0;
     for (int b = own + 1; b < 8; b++) {
@@ -287,8 +281,6 @@ static void InitRegions() {
     CrossG2 = Squares({"g2", "f1", "h1", "f3", "h3"});
     CrossB7 = Squares({"b7", "a8", "c8", "a6", "c6"});
     CrossG7 = Squares({"g7", "f8", "h8", "f6", "h6"});
-    SquaresA2B1G1H2 = Squares({"a2", "b1", "g1", "h2"});
-    SquaresA7B8G8H7 = Squares({"a7", "b8", "g8", "h7"});
     WhiteCornerZone[0] = 0;
     WhiteCornerZone[1] = Squares({"a1", "a2", "b2"});
     WhiteCornerZone[2] = Squares({"a1", "b1", "a2", "b2"});
@@ -310,15 +302,12 @@ static void InitRegions() {
 }
 
 static void InitDistances() {
-    for (int a = 0; a < 64; a++) {
-        WithinTwo[a] = 0;
+    for (int a = 0; a < 64; a++)
         for (int b = 0; b < 64; b++) {
             const int fileGap = std::abs(FileIndex[a] - FileIndex[b]);
             const int rankGap = std::abs(RankIndex[a] - RankIndex[b]);
             Distance[a][b] = fileGap > rankGap ? fileGap : rankGap;
-            if (Distance[a][b] <= 2) WithinTwo[a] |= SquareBit[b];
         }
-    }
     for (int s = 0; s < 64; s++) {
         if ((RankIndex[s] + FileIndex[s]) % 2) LightSquares |= SquareBit[s];
         else DarkSquares |= SquareBit[s];

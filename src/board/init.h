@@ -13,15 +13,11 @@ inline constexpr Move EnPassantFlag = 0x80000000;
 inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
 inline constexpr int MateThreatBit = 0x8000;
 
-// Castling: the squares that must be empty, and the four castling words (flag, king, from, to).
+// Castling: the squares between king and rook, which must be empty.
 inline constexpr Bitboard WhiteShortPath = (Bitboard{1} << 5) | (Bitboard{1} << 6);
 inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2) | (Bitboard{1} << 3);
 inline constexpr Bitboard BlackShortPath = WhiteShortPath << 56;
 inline constexpr Bitboard BlackLongPath = WhiteLongPath << 56;
-inline constexpr Move WhiteShortCastle = 0x40060604;
-inline constexpr Move WhiteLongCastle = 0x40060204;
-inline constexpr Move BlackShortCastle = 0x40063E3C;
-inline constexpr Move BlackLongCastle = 0x40063A3C;
 
 inline constexpr int NotInTable = 1000000000;
 
@@ -33,9 +29,7 @@ extern const std::array<int, 64> DiagA1H8Place, DiagA8H1Place;
 extern const std::array<int, 64> CastleMask;
 
 extern Bitboard SquareBit[64], SquareClear[64];
-extern Bitboard SquareBitRot90[64], SquareClearRot90[64];
-extern Bitboard SquareBitRotA1H8[64], SquareClearRotA1H8[64];
-extern Bitboard SquareBitRotA8H1[64], SquareClearRotA8H1[64];
+extern Bitboard SquareBitRot90[64], SquareBitRotA1H8[64], SquareBitRotA8H1[64];
 
 struct MailboxEntry {
     int onBoard;
@@ -57,7 +51,6 @@ extern Bitboard BlackPawnAttackers[64], WhitePawnAttackers[64];
 extern Bitboard RookLines[64], BishopLines[64];
 extern Bitboard Between[64][64];
 extern int Direction[64][64];
-extern Bitboard WithinTwo[64];
 extern int Distance[64][64];
 
 // Slider attacks along one line, indexed by the occupancy of the line's inner squares only: the end
@@ -78,7 +71,6 @@ extern Bitboard SquaresG1H1, SquaresA1B1, SquaresG8H8, SquaresA8B8;
 extern Bitboard SquaresH2H3, SquaresA2A3, SquaresH6H7, SquaresA6A7;
 extern Bitboard SquaresF2G3H2, SquaresA2B3C2, SquaresF7G6H7, SquaresA7B6C7;
 extern Bitboard CrossB2, CrossG2, CrossB7, CrossG7;
-extern Bitboard SquaresA2B1G1H2, SquaresA7B8G8H7;
 extern Bitboard WhiteCornerZone[8], BlackCornerZone[8];
 
 // Tablebase king-pair numbering; NotInTable where a pair is not counted.
@@ -89,6 +81,3 @@ extern int KingPairOrdinal[64][64];
 void InitMasks();
 void InitTables();
 void InitPawnMasks();
-
-// Attacked positions on one line of len positions (1..len), position p held at bit len - p of occ.
-int LineAttacks(int position, int occupancy, int length);

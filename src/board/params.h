@@ -14,14 +14,45 @@ inline constexpr Side White = 0;
 inline constexpr Side Black = 1;
 inline constexpr Square NoSquare = 64;
 
-// Rows of the per-ply records: row 1 is the game position, row p + 1 the position after the move at ply p.
-inline constexpr int PlyRows = 52;
-inline constexpr int FiftyRows = 50;
-inline constexpr int KeyHistorySize = 152;
+// Kinds of men: a piece code is the kind, negated for a black man; 0 is an empty square.
+inline constexpr int PawnType = 1, KnightType = 2, BishopType = 3, RookType = 4, QueenType = 5, KingType = 6;
+
+// Material by kind (pawn = 100), and the non-pawn units of the piece counts (knight 3 .. queen 9).
+inline constexpr int MaterialValue[7] = {0, 100, 400, 400, 600, 1200, 0};
+inline constexpr int PieceUnitsOf[7] = {0, 0, 3, 3, 5, 9, 0};
+
+// Castling-right bits of PlyState::castleRights, and the home squares of the kings and the rooks.
+inline constexpr int WhiteShortRight = 1, WhiteLongRight = 2, BlackShortRight = 4, BlackLongRight = 8;
+inline constexpr Square WhiteKingHome = 4, BlackKingHome = 60;
+inline constexpr Square WhiteShortRookHome = 7, WhiteLongRookHome = 0;
+inline constexpr Square BlackShortRookHome = 63, BlackLongRookHome = 56;
+inline constexpr int WhiteRights = WhiteShortRight | WhiteLongRight, BlackRights = BlackShortRight | BlackLongRight;
+
+// The four castlings: the right, the side, and the home squares of its king and rook.
+struct Castling {
+    int right;
+    Side side;
+    Square kingHome, rookHome;
+};
+inline constexpr Castling Castlings[4] = {{WhiteShortRight, White, WhiteKingHome, WhiteShortRookHome},
+                                          {WhiteLongRight, White, WhiteKingHome, WhiteLongRookHome},
+                                          {BlackShortRight, Black, BlackKingHome, BlackShortRookHome},
+                                          {BlackLongRight, Black, BlackKingHome, BlackLongRookHome}};
+
+// Plies without a capture or a pawn move that draw the game.
+inline constexpr int FiftyMoveLimit = 100;
+
+// The deepest ply the search reaches. Rows of the per-ply records: row 1 is the game position, row
+// p + 1 the position after the move at ply p, and the ply after the deepest reads one row more.
+inline constexpr int MaxPly = 49;
+inline constexpr int PlyRows = MaxPly + 3;
+inline constexpr int FiftyRows = MaxPly + 1;
+// Game keys of the reversible stretch before the root, then one a ply of the search.
+inline constexpr int KeyHistorySize = FiftyMoveLimit + PlyRows;
 
 struct PlyState {
     int epSquare;                 // 0 = none: a1 is never an en-passant square
-    int castleRights;             // 1 White short, 2 White long, 4 Black short, 8 Black long
+    int castleRights;             // WhiteShortRight | WhiteLongRight | BlackShortRight | BlackLongRight
     int kingSquare[2];
     int materialBalance;          // White minus Black, pawn = 100
     int pieceUnits[2];            // non-pawn material: knight 3, bishop 3, rook 5, queen 9
@@ -65,6 +96,7 @@ Square SquareFromName(std::string_view name);
 void WriteLine(std::string_view text);
 
 // Side templates: one body for both colours, the sets picked at compile time.
+// clang-format off
 template <Side S> inline Bitboard& Pawns() { if constexpr (S == White) return WhitePawns; else return BlackPawns; }
 template <Side S> inline Bitboard& Knights() { if constexpr (S == White) return WhiteKnights; else return BlackKnights; }
 template <Side S> inline Bitboard& Bishops() { if constexpr (S == White) return WhiteBishops; else return BlackBishops; }
@@ -74,3 +106,4 @@ template <Side S> inline Bitboard& King() { if constexpr (S == White) return Whi
 template <Side S> inline Bitboard& Pieces() { if constexpr (S == White) return WhitePieces; else return BlackPieces; }
 template <Side S> inline Bitboard& RooksQueens() { if constexpr (S == White) return WhiteRooksQueens; else return BlackRooksQueens; }
 template <Side S> inline Bitboard& BishopsQueens() { if constexpr (S == White) return WhiteBishopsQueens; else return BlackBishopsQueens; }
+// clang-format on

@@ -3,16 +3,22 @@
 
 #include "board/bitboards.h"
 
+// The piece sets of a side by kind, pawn to king.
+static const Bitboard* const SetsOf[2][7] = {
+    {nullptr, &WhitePawns, &WhiteKnights, &WhiteBishops, &WhiteRooks, &WhiteQueens, &WhiteKing},
+    {nullptr, &BlackPawns, &BlackKnights, &BlackBishops, &BlackRooks, &BlackQueens, &BlackKing}};
+
 int CountPieceUnits(Side side) {
-    if (side == White)
-        return 3 * (PopCount(WhiteKnights) + PopCount(WhiteBishops)) + 5 * PopCount(WhiteRooks) + 9 * PopCount(WhiteQueens);
-    return 3 * (PopCount(BlackKnights) + PopCount(BlackBishops)) + 5 * PopCount(BlackRooks) + 9 * PopCount(BlackQueens);
+    int units = 0;
+    for (int kind = KnightType; kind <= QueenType; kind++) units += PieceUnitsOf[kind] * PopCount(*SetsOf[side][kind]);
+    return units;
 }
 
 int ComputeMaterialBalance() {
-    return 100 * (PopCount(WhitePawns) - PopCount(BlackPawns)) + 400 * (PopCount(WhiteKnights) - PopCount(BlackKnights)) +
-           400 * (PopCount(WhiteBishops) - PopCount(BlackBishops)) + 600 * (PopCount(WhiteRooks) - PopCount(BlackRooks)) +
-           1200 * (PopCount(WhiteQueens) - PopCount(BlackQueens));
+    int balance = 0;
+    for (int kind = PawnType; kind <= QueenType; kind++)
+        balance += MaterialValue[kind] * (PopCount(*SetsOf[White][kind]) - PopCount(*SetsOf[Black][kind]));
+    return balance;
 }
 
 bool InsufficientMaterial(int ply) {

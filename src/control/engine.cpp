@@ -11,14 +11,14 @@
 #include "control/x.h"
 #include "knowledge/book.h"
 #include "knowledge/egtb.h"
-#include "movegen/captures.h"
+#include "movegen/movetext.h"
 #include "search/hash.h"
 #include "search/think.h"
 
 bool engineToMove;
 bool quitRequested;
 int resignCount;
-std::string inputLine;
+static std::string inputLine;
 std::string lastMoveText;
 
 void StartUp() {
@@ -56,13 +56,6 @@ void MainLoop() {
     }
 }
 
-// From and to square, and the promotion letter of a pawn reaching the last rank.
-static std::string MoveName(Move move) {
-    std::string name = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
-    if (move & PromotionFlag) name += "  nbrq"[PromotionKind(move)];
-    return name;
-}
-
 static void PrintResultClaims() {
     if (mateFound) WriteLine(sideToMove == Black ? "1-0 {White Mates}" : "0-1 {Black Mates}");
     PrintDrawClaims();
@@ -79,7 +72,11 @@ void PlayEngineMove() {
     lastScore = 0;
     mateFound = false;
     Move move = ChooseBookMove();  // a book move needs no time budget and no search
-    if (move == 0) {
+    if (move != 0) {
+        // It is one of the time control's moves all the same.
+        if (movesLeft <= 0) movesLeft = movesPerSession;
+        movesLeft--;
+    } else {
         extraTimeAllowed = false;
         extraTimeInUse = false;
         ComputeTimeBudget();
@@ -87,7 +84,7 @@ void PlayEngineMove() {
         move = Think();
     }
     if (move != 0) {
-        lastMoveText = MoveName(move);
+        lastMoveText = MoveText(move);
         PlayGameMove(move);
         WriteLine((xboardMode ? "move " : "bestmove ") + lastMoveText);
         PrintResultClaims();

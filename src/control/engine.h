@@ -6,7 +6,6 @@
 extern bool engineToMove;
 extern bool quitRequested;
 extern int resignCount;
-extern std::string inputLine;
 extern std::string lastMoveText;  // the engine's last move in coordinates, as "e7e8q"
 
 // Brings every subsystem up in order and sets up the start position.

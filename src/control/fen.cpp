@@ -75,10 +75,10 @@ static void ReadOtherFields(std::string_view fen, std::size_t after, FenPosition
     if (letter == std::string_view::npos) return;
     for (std::size_t i = letter + 1; i < fen.size(); i++) {
         const char c = fen[i];
-        if (c == 'K') pos.castleRights |= 1;
-        else if (c == 'Q') pos.castleRights |= 2;
-        else if (c == 'k') pos.castleRights |= 4;
-        else if (c == 'q') pos.castleRights |= 8;
+        if (c == 'K') pos.castleRights |= WhiteShortRight;
+        else if (c == 'Q') pos.castleRights |= WhiteLongRight;
+        else if (c == 'k') pos.castleRights |= BlackShortRight;
+        else if (c == 'q') pos.castleRights |= BlackLongRight;
         else if (c >= 'a' && c <= 'h') {
             const Square s = SquareFromName(fen.substr(i, 2));
             pos.epSquare = s == NoSquare ? 0 : s;
@@ -109,13 +109,13 @@ static bool Attacks(const FenPosition& pos, Side side, Square target) {
     return false;
 }
 
-// Rights stand only with the king and the rook on their home squares.
-static void DropUnsupportedRights(FenPosition& pos) {
-    struct Right { int bit, king, rook, kingSet, rookSet; };
-    static constexpr Right Rights[4] = {{1, 4, 7, 10, 6}, {2, 4, 0, 10, 6}, {4, 60, 63, 11, 7}, {8, 60, 56, 11, 7}};
-    for (const Right& r : Rights)
-        if (!(pos.men[r.kingSet] & SquareBit[r.king]) || !(pos.men[r.rookSet] & SquareBit[r.rook]))
-            pos.castleRights &= ~r.bit;
+int RightsFromMen(const Bitboard men[12]) {
+    int rights = 0;
+    for (const Castling& c : Castlings) {
+        const Bitboard king = men[KindIndex(KingType) + c.side], rooks = men[KindIndex(RookType) + c.side];
+        if ((king & SquareBit[c.kingHome]) && (rooks & SquareBit[c.rookHome])) rights |= c.right;
+    }
+    return rights;
 }
 
 // An en-passant square stands only behind a pawn that has just made its double step.
@@ -158,7 +158,7 @@ static const char* ReadFen(std::string_view fen, FenPosition& pos) {
     if (after < 0) return why;
     ReadOtherFields(fen, static_cast<std::size_t>(after), pos);
     if (const char* refusal = RefusalOf(pos)) return refusal;
-    DropUnsupportedRights(pos);
+    pos.castleRights &= RightsFromMen(pos.men);  // rights stand only with the king and the rook at home
     DropUnsupportedEpSquare(pos);
     return nullptr;
 }

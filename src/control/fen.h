@@ -16,6 +16,10 @@ const char* SetupFromFen(std::string_view fen);
 // Why the men now on the board, with side to move, give no playable position; nullptr if they do.
 const char* BoardRefusal(Side side);
 
+// The castling rights whose king and rook stand on their home squares among the twelve piece sets
+// (in the key tables' order).
+int RightsFromMen(const Bitboard men[12]);
+
 // Completes row 1 and the derived sets from the twelve piece sets: unions, rotated occupancies,
 // king squares, material, keys and the in-check flag of side, the side to move.
 void CompletePosition(Side side, Square epSquare);

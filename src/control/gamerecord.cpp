@@ -17,9 +17,8 @@ int gameRecordTop = -1;
 int gameMoves[GameMovesSize];
 int gameMoveCount = 1;
 
-void PushGameRecord(Side side) {
-    if (gameRecordTop >= GameRecordSize - 1) return;
-    GameRecordEntry& entry = gameRecord[++gameRecordTop];
+GameRecordEntry SavePosition(Side side) {
+    GameRecordEntry entry;
     entry.side = side;
     for (int k = 0; k < 12; k++) entry.pieces[k] = *PieceSets[k];
     entry.epSquare = plyState[1].epSquare;
@@ -27,17 +26,27 @@ void PushGameRecord(Side side) {
     entry.fifty = fiftyCount[0];
     entry.rootFifty = rootFifty;
     entry.movesLeft = movesLeft;
+    return entry;
 }
 
-void TakeBack(int n) {
-    gameRecordTop -= n;
-    const GameRecordEntry& entry = gameRecord[gameRecordTop];
+void RestorePosition(const GameRecordEntry& entry) {
     for (int k = 0; k < 12; k++) *PieceSets[k] = entry.pieces[k];
+    sideToMove = entry.side;
     plyState[1].castleRights = entry.castleRights;
     CompletePosition(entry.side, entry.epSquare);
     fiftyCount[0] = entry.fifty;
     rootFifty = entry.rootFifty;
     movesLeft = entry.movesLeft;
+}
+
+void PushGameRecord(Side side) {
+    if (gameRecordTop >= GameRecordSize - 1) return;
+    gameRecord[++gameRecordTop] = SavePosition(side);
+}
+
+void TakeBack(int n) {
+    gameRecordTop -= n;
+    RestorePosition(gameRecord[gameRecordTop]);
 }
 
 void NewGame() {
@@ -64,7 +73,7 @@ void PlayGameMove(Move move, bool record) {
 }
 
 void PrintDrawClaims() {
-    if (fiftyCount[0] >= 100) WriteLine("1/2-1/2 {50 Moves Rule}");
+    if (fiftyCount[0] >= FiftyMoveLimit) WriteLine("1/2-1/2 {50 Moves Rule}");
     if (GameRepetition()) WriteLine("1/2-1/2 {Repetition}");
     if (InsufficientMaterial(1)) WriteLine("1/2-1/2 {Insufficient Material}");
 }

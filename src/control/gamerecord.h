@@ -22,6 +22,11 @@ extern int gameRecordTop;
 extern int gameMoves[GameMovesSize];
 extern int gameMoveCount;
 
+// The board position with side to move, with the clocks that go with it, and the way back to it
+// (side to move included).
+GameRecordEntry SavePosition(Side side);
+void RestorePosition(const GameRecordEntry& entry);
+
 // Appends the current position with side to move; a full record keeps its first positions.
 void PushGameRecord(Side side);
 

@@ -53,6 +53,11 @@ static int SessionBudget() {
     return timeLeft / m;
 }
 
+// Nodes between two clock readings, by the size of the budget.
+static constexpr int ClockCheckLong = 250000;
+static constexpr int ClockCheckMedium = 100000;
+static constexpr int ClockCheckShort = 1000;
+
 static int SessionCheckInterval(int budget) {
     if (budget > 500) return ClockCheckLong;
     if (budget > 200) return ClockCheckMedium;

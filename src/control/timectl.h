@@ -5,11 +5,8 @@ inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the tim
 inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
 inline constexpr int TimeModeFixed = 3;      // fixed time per move
 
-// Nodes between two clock readings, by the size of the budget.
+// Nodes between two clock readings under a fixed time a move.
 inline constexpr int ClockCheckFixed = 50000;
-inline constexpr int ClockCheckLong = 250000;
-inline constexpr int ClockCheckMedium = 100000;
-inline constexpr int ClockCheckShort = 1000;
 
 extern int timeMode;
 extern int movesPerSession;

@@ -68,7 +68,8 @@ static void SetBoard(std::string_view line) {
 static void PerftCommand(std::string_view line) {
     int depth = 0;
     if (!ParseInteger(TrimSpaces(RestOfLine(line)), depth) || depth < MinPerftDepth || depth > MaxPerftDepth) {
-        WriteLine("perft: the depth must be a whole number from 1 to 49");
+        WriteLine("perft: the depth must be a whole number from " + std::to_string(MinPerftDepth) + " to " +
+                  std::to_string(MaxPerftDepth));
         return;
     }
     Perft(sideToMove, depth);
@@ -78,7 +79,6 @@ static void PerftCommand(std::string_view line) {
 static void Undo(int n) {
     if (gameRecordTop < n) return;
     TakeBack(n);
-    sideToMove = gameRecord[gameRecordTop].side;
 }
 
 static void Quit() {

@@ -12,11 +12,9 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
-#include "movegen/captures.h"
-#include "movegen/genmoves.h"
-#include "movegen/make.h"
+#include "movegen/movetext.h"
 
-Side editColour;
+static Side editColour;
 
 // The position before "edit", restored when editing ends in a position that cannot be played.
 static GameRecordEntry beforeEdit;
@@ -89,11 +87,7 @@ void StartEdit() {
     editMode = true;
     editColour = White;
     bookEnabled = false;
-    for (int k = 0; k < 12; k++) beforeEdit.pieces[k] = *PieceSets[k];
-    beforeEdit.side = sideToMove;
-    beforeEdit.epSquare = plyState[1].epSquare;
-    beforeEdit.castleRights = plyState[1].castleRights;
-    beforeEdit.fifty = fiftyCount[0];
+    beforeEdit = SavePosition(sideToMove);
 }
 
 void ToggleEditColour() { editColour = 1 - editColour; }
@@ -118,31 +112,21 @@ void PlaceEditMan(std::string_view word) {
     Occupied = WhitePieces | BlackPieces;
 }
 
-// Castling rights stand with the king and the rook on their home squares.
-static int RightsFromMen() {
-    int rights = 0;
-    if (WhiteKing & SquareBit[4]) rights |= (WhiteRooks & SquareBit[7] ? 1 : 0) | (WhiteRooks & SquareBit[0] ? 2 : 0);
-    if (BlackKing & SquareBit[60]) rights |= (BlackRooks & SquareBit[63] ? 4 : 0) | (BlackRooks & SquareBit[56] ? 8 : 0);
-    return rights;
-}
-
 // Leaves edit mode with the colour last selected to move. A position that cannot be played is
 // refused and the position from before "edit" comes back.
 void FinishEdit() {
     editMode = false;
     if (BoardRefusal(editColour)) {
-        for (int k = 0; k < 12; k++) *PieceSets[k] = beforeEdit.pieces[k];
-        sideToMove = beforeEdit.side;
-        plyState[1].castleRights = beforeEdit.castleRights;
-        CompletePosition(beforeEdit.side, beforeEdit.epSquare);
-        fiftyCount[0] = beforeEdit.fifty;
+        RestorePosition(beforeEdit);
         WriteLine("tellusererror Illegal position");
         return;
     }
     sideToMove = editColour;
     fiftyCount[0] = 0;
     movesLeft = movesPerSession;
-    plyState[1].castleRights = RightsFromMen();
+    Bitboard men[12];
+    for (int k = 0; k < 12; k++) men[k] = *PieceSets[k];
+    plyState[1].castleRights = RightsFromMen(men);
     CompletePosition(sideToMove, 0);
     keyHistory[0] = plyState[1].hashKey;
 }
@@ -168,18 +152,11 @@ Move HostMove(std::string_view word) {
     const Square from = SquareFromName(word.substr(0, 2)), to = SquareFromName(word.substr(2, 2));
     const int promotion = PromotionLetter(word);
     if (from == NoSquare || to == NoSquare || promotion == 0) return 0;
-    GenerateCaptures(sideToMove, 1);
-    GenerateQuiet(sideToMove, 1);
-    for (const Move* list : {CaptureList[1], QuietList[1]})
-        for (Move i = 1; i <= list[0]; i++) {
-            const Move move = list[i];
-            if (FromSquare(move) != from || ToSquare(move) != to) continue;
-            if ((move & PromotionFlag) && PromotionKind(move) != promotion) continue;
-            const bool legal = MakeMove(sideToMove, move, 1);
-            UnmakeMove(sideToMove, move);
-            return legal ? move : 0;
-        }
-    return 0;
+    Move move = 0;
+    FindMoves(sideToMove, 1, [&](Move m) {
+        return FromSquare(m) == from && ToSquare(m) == to && (!(m & PromotionFlag) || PromotionKind(m) == promotion);
+    }, move);
+    return move;
 }
 
 void OpponentMove(std::string_view word) {

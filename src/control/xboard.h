@@ -5,8 +5,6 @@
 
 #include "board/params.h"
 
-extern Side editColour;
-
 void EnterXboard();
 void Protover();
 void Ping(std::string_view line);

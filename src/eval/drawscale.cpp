@@ -2,8 +2,8 @@
 #include "eval/drawscale.h"
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 
 // Scales in 64ths.
@@ -31,8 +31,7 @@ static Men CountMen() {
     return men;
 }
 
-// The rules read for White; Black reads the board with the ranks mirrored, files kept.
-template <Side S> constexpr Square Flip(Square s) { return S == White ? s : s ^ 56; }
+// The rules read for White (Black reads the board through MirrorRanks).
 template <Side S> inline Square KingSq() { return S == White ? whiteKingSq : blackKingSq; }
 template <Side S> constexpr int Up = S == White ? 8 : -8;
 template <Side S> inline int OwnRank(Square s) { return RelativeRank<S>(RankOf[s]); }
@@ -66,13 +65,13 @@ static int PawnlessScale(const Men& own, const Men& enemy, int scale) {
 // All of side S's pawns on the rook file, and the enemy king next to its promotion corner.
 template <Side S>
 static bool RookPawnsHeld(int file, Square enemyKing) {
-    const Square corner = Flip<S>(file == 1 ? SquareOf("a8") : SquareOf("h8"));
+    const Square corner = MirrorRanks<S>(file == 1 ? SquareOf("a8") : SquareOf("h8"));
     return !(Pawns<S>() & ~FileMask[file]) && Distance[enemyKing][corner] <= 1;
 }
 
 template <Side S>
 static bool WrongBishopCorner(Square enemyKing) {
-    const auto wrong = [](Square corner) { return !(Bishops<S>() & ColourOf(Flip<S>(corner))); };
+    const auto wrong = [](Square corner) { return !(Bishops<S>() & ColourOf(MirrorRanks<S>(corner))); };
     return (RookPawnsHeld<S>(1, enemyKing) && wrong(SquareOf("a8"))) ||
            (RookPawnsHeld<S>(8, enemyKing) && wrong(SquareOf("h8")));
 }
@@ -96,14 +95,14 @@ static bool KnightPawnBlockaded(Square enemyKing) {
 template <Side S>
 static bool KnightRookPawnOnSeventh(Square enemyKing) {
     const Bitboard pawns = Pawns<S>();
-    return ((pawns & SquareBit[Flip<S>(SquareOf("a7"))]) && Distance[enemyKing][Flip<S>(SquareOf("a8"))] <= 1) ||
-           ((pawns & SquareBit[Flip<S>(SquareOf("h7"))]) && Distance[enemyKing][Flip<S>(SquareOf("h8"))] <= 1);
+    return ((pawns & SquareBit[MirrorRanks<S>(SquareOf("a7"))]) && Distance[enemyKing][MirrorRanks<S>(SquareOf("a8"))] <= 1) ||
+           ((pawns & SquareBit[MirrorRanks<S>(SquareOf("h7"))]) && Distance[enemyKing][MirrorRanks<S>(SquareOf("h8"))] <= 1);
 }
 
 template <Side S>
 static bool LonePawnHoldsRook(Side side) {
     const Square pawn = LowestBit(Pawns<S>());
-    const Square promotion = Flip<S>(SquareOf("a8") + FileIndex[pawn]);
+    const Square promotion = MirrorRanks<S>(SquareOf("a8") + FileIndex[pawn]);
     const Square king = KingSq<S>();
     if (Distance[king][pawn] > 2) return false;
     int race = Distance[king][promotion] + Distance[pawn][promotion];
@@ -127,15 +126,15 @@ template <Side S>
 static bool RookPawnAgainstRookHeld() {
     const Square pawn = LowestBit(Pawns<S>());
     const int file = FileOf[pawn];
-    const Square promotion = Flip<S>(SquareOf("a8") + file - 1);
+    const Square promotion = MirrorRanks<S>(SquareOf("a8") + file - 1);
     const Square enemyKing = KingSq<S ^ 1>();
     const Square enemyRook = LowestBit(Rooks<S ^ 1>());
     if (enemyKing == promotion)
         return (file <= 4 && FileOf[enemyRook] - 2 > file) || (file >= 5 && FileOf[enemyRook] + 2 < file);
     if (FileOf[enemyKing] == file && Ahead<S>(enemyKing, pawn)) return true;
     if (OwnRank<S>(pawn) != 7 || !(Rooks<S>() & SquareBit[pawn + Up<S>]) || FileOf[enemyRook] != file) return false;
-    const Bitboard shelter = file <= 4 ? SquareBit[Flip<S>(SquareOf("g7"))] | SquareBit[Flip<S>(SquareOf("h7"))]
-                                       : SquareBit[Flip<S>(SquareOf("a7"))] | SquareBit[Flip<S>(SquareOf("b7"))];
+    const Bitboard shelter = file <= 4 ? SquareBit[MirrorRanks<S>(SquareOf("g7"))] | SquareBit[MirrorRanks<S>(SquareOf("h7"))]
+                                       : SquareBit[MirrorRanks<S>(SquareOf("a7"))] | SquareBit[MirrorRanks<S>(SquareOf("b7"))];
     if (!(shelter & SquareBit[enemyKing])) return false;
     const int kingDistance = Distance[KingSq<S>()][pawn];
     return OwnRank<S>(enemyRook) < 4 ? kingDistance > 1 : kingDistance > 2;

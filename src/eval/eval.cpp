@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/drawscale.h"
 #include "eval/pawnev.h"
 #include "eval/pieces.h"
@@ -91,11 +91,12 @@ static bool KbnkMate(const PlyState& state) {
     return true;
 }
 
-void EvaluatePawnless(Side side, int ply) {
+// Positions without pawns: tablebase, mating patterns and mop-up; the result in mgScore.
+static void EvaluatePawnless(Side side, int ply) {
     const PlyState& state = plyState[ply];
     if (tablebasesPresent) {
         const int score = ProbeTablebase(side, ply);
-        if (score != NoTablebaseScore) {
+        if (score != NoScore) {
             mgScore = score;
             return;
         }

@@ -2,8 +2,8 @@
 // exits, the pawnless endings and the draw scales.
 #pragma once
 
+#include "board/diagram.h"
 #include "board/params.h"
-#include "eval/diagram.h"
 
 // Evaluator state shared by the evaluation units, rewritten by every call of Evaluate.
 // Scores are White's point of view; the draw scales are factors in 64ths (64: no scaling).
@@ -33,6 +33,3 @@ inline constexpr int NoScaling = 64;
 // The position in PlyState row ply with side to move, scored for the side to move. alpha and beta are
 // the caller's window: at a null window far outside it the evaluation may stop early.
 int Evaluate(Side side, int ply, int alpha, int beta);
-
-// Positions without pawns: tablebase, mating patterns and mop-up; the result in mgScore.
-void EvaluatePawnless(Side side, int ply);

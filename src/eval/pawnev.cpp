@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 #include "movegen/movebits.h"
 #include "search/see.h"
@@ -153,7 +153,7 @@ static PawnScore PawnTermsOf(int& passedFiles) {
         const Square s = LowestBit(set);
         const int file = FileOf[s], rank = RelativeRank<S>(RankOf[s]);
         const bool openAhead = !(FileAhead<S>(s) & pawns);
-        score.mg += PawnPST[Relative<S>(s)];
+        score.mg += PawnPST[MirrorRanksAndFiles<S>(s)];
         const bool passed = !(PassedMask<S>(s) & their);
         if (passed) passedFiles |= 1 << (file - 1);
         if (!(AdjacentFiles[s] & own)) {

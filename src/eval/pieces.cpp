@@ -7,8 +7,8 @@
 
 #include "board/attacks.h"
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 #include "eval/pawnev.h"
 #include "eval/safety.h"
@@ -130,11 +130,11 @@ static void TallyKingAttack(Square s, Bitboard mobility, int weight) {
 template <Side S>
 static void TrappedAndBlocked(Sums& sums) {
     for (const auto& [bishop, pawn] : TrappedBishops)
-        if ((Bishops<S>() & SquareBit[Relative<S>(bishop)]) && (Pawns<S ^ 1>() & SquareBit[Relative<S>(pawn)]))
+        if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) && (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
             sums.Add(-TrappedBishopPenalty);
     for (const auto& [pawn, blocker, bishop] : BlockedCentrePawns)
-        if ((Pawns<S>() & SquareBit[Relative<S>(pawn)]) && (Occupied & SquareBit[Relative<S>(blocker)]) &&
-            (Bishops<S>() & SquareBit[Relative<S>(bishop)]))
+        if ((Pawns<S>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]) && (Occupied & SquareBit[MirrorRanksAndFiles<S>(blocker)]) &&
+            (Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]))
             sums.mg -= BlockedCentrePawnPenalty;
 }
 
@@ -142,14 +142,14 @@ template <Side S>
 static void KnightTerms(Sums& sums, Bitboard enemyPawnAttacks) {
     for (Bitboard set = Knights<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
-        sums.Add(KnightPST[Relative<S>(s)]);
+        sums.Add(KnightPST[MirrorRanksAndFiles<S>(s)]);
         const Bitboard mobility = KnightAttacks[s] & ~Pawns<S>();
         sums.Add(KnightMobility * (PopCount(mobility & ~enemyPawnAttacks) - KnightMobilityBase));
         // An outpost: no enemy pawn can ever attack the square.
         const Bitboard enemyAhead = S == White ? AdjacentAbove[s] : AdjacentBelow[s];
         if (!(enemyAhead & Pawns<S ^ 1>())) {
             const Bitboard defenders = (S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s]) & Pawns<S>();
-            sums.mg += PopCount(defenders) * KnightOutpost[Relative<S>(s)];
+            sums.mg += PopCount(defenders) * KnightOutpost[MirrorRanksAndFiles<S>(s)];
         }
         TallyKingAttack<S>(s, mobility, KnightAttackWeight);
     }
@@ -159,7 +159,7 @@ template <Side S>
 static void BishopTerms(Sums& sums) {
     for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
-        sums.Add(BishopPST[Relative<S>(s)]);
+        sums.Add(BishopPST[MirrorRanksAndFiles<S>(s)]);
         const Bitboard mobility = GetBishopAttacks(s) & ~Pawns<S>();
         sums.Add(BishopMobility * (PopCount(mobility) - BishopMobilityBase));
         TallyKingAttack<S>(s, mobility, BishopAttackWeight);
@@ -172,7 +172,7 @@ static void RookTerms(Sums& sums) {
     for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
         const int file = FileOf[s];
-        sums.Add(RookPST[Relative<S>(s)]);
+        sums.Add(RookPST[MirrorRanksAndFiles<S>(s)]);
         const Bitboard mobility = GetRookAttacks(s) & ~(Pawns<S>() | Knights<S>() | Bishops<S>());
         const int n = PopCount(mobility) - RookMobilityBase;
         sums.mg += RookMobilityMg * n;
@@ -196,10 +196,10 @@ static void RookTerms(Sums& sums) {
 
 template <Side S>
 static void QueenTerms(Sums& sums, int castleRights) {
-    constexpr int rights = S == White ? 1 | 2 : 4 | 8;
+    constexpr int rights = S == White ? WhiteRights : BlackRights;
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
-        sums.Add(QueenPST[Relative<S>(s)]);
+        sums.Add(QueenPST[MirrorRanksAndFiles<S>(s)]);
         const Bitboard mobility = (GetRookAttacks(s) | GetBishopAttacks(s)) & ~Pieces<S>();
         const int n = PopCount(mobility) - QueenMobilityBase;
         sums.mg += QueenMobilityMg * n;

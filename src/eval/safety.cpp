@@ -5,8 +5,8 @@
 #include <array>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 
 // clang-format off
@@ -114,8 +114,9 @@ static bool BlackShelterIsSafe() {
 // the better of them and the castled positions still open to it.
 template <Side S>
 static int ShelterPenaltyOf(int ply, bool safe) {
-    constexpr int shortRight = S == White ? 1 : 4, longRight = S == White ? 2 : 8;
-    const int base = -KingSquarePenalty[Relative<S>(KingSq<S>())];
+    constexpr int shortRight = S == White ? WhiteShortRight : BlackShortRight;
+    constexpr int longRight = S == White ? WhiteLongRight : BlackLongRight;
+    const int base = -KingSquarePenalty[MirrorRanksAndFiles<S>(KingSq<S>())];
     if (safe) return base;
     const int file = FileOf[KingSq<S>()];
     int here = base + 2 * FileShelter<S>(file);
@@ -128,8 +129,8 @@ static int ShelterPenaltyOf(int ply, bool safe) {
     return (here + best) / 2;
 }
 
-void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, WhiteShelterIsSafe()); }
-void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, BlackShelterIsSafe()); }
+static void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, WhiteShelterIsSafe()); }
+static void BlackKingShelter(int ply) { mgScore += ShelterPenaltyOf<Black>(ply, BlackShelterIsSafe()); }
 
 // Both kings are drawn to the wing that holds the pawns; Black's reading at 63 - square also mirrors
 // the file, so it reads the other wing's table.

@@ -13,8 +13,6 @@ extern bool whiteKingUnthreatened, blackKingUnthreatened;
 extern int kingAttackers[2], kingAttackWeight[2];
 
 void EvaluateKingSafety(int ply);
-void WhiteKingShelter(int ply);
-void BlackKingShelter(int ply);
 int WhiteFileShelter(int file);
 int BlackFileShelter(int file);
 

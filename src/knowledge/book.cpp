@@ -14,11 +14,8 @@
 #include "board/init.h"
 #include "board/platform.h"
 #include "control/gamerecord.h"
-#include "control/timectl.h"
-#include "movegen/captures.h"
-#include "movegen/genmoves.h"
-#include "movegen/make.h"
 #include "movegen/movebits.h"
+#include "movegen/movetext.h"
 #include "search/history.h"
 
 static constexpr std::size_t BookBlock = 4096;
@@ -91,19 +88,10 @@ static int Continuation(int pos, int n) {
 
 // One of the side's legal moves with the same squares (a queen for a promotion).
 static bool IsLegalHere(Move move) {
-    constexpr int Ply = 1;
-    GenerateCaptures(sideToMove, Ply);
-    GenerateQuiet(sideToMove, Ply);
-    for (const Move* list : {CaptureList[Ply], QuietList[Ply]})
-        for (Move i = 1; i <= list[0]; i++) {
-            const Move generated = list[i];
-            if ((generated & FromToMask) != (move & FromToMask)) continue;
-            if ((generated & PromotionFlag) && PromotionKind(generated) != 5) continue;
-            const bool legal = MakeMove(sideToMove, generated, Ply);
-            UnmakeMove(sideToMove, generated);
-            return legal;
-        }
-    return false;
+    Move found = 0;
+    return FindMoves(sideToMove, 1, [move](Move m) {
+        return (m & FromToMask) == (move & FromToMask) && (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
+    }, found) > 0;
 }
 
 // The validity test of table moves does not look at a knight's or king's leap or a pawn's file, which a
@@ -144,11 +132,11 @@ Move BookMoveToMove(int bookMove) {
     if (from > 63 || to > 63 || from == to) return 0;
     const int mover = std::abs(PieceOn(from)), target = std::abs(PieceOn(to));
     const int gap = std::abs(to - from);
-    Move move = MoveWord(from, to, mover) | static_cast<Move>(target) << 20;
+    Move move = MoveWord(from, to, mover) | CapturedField(target);
     if (target != 0) move |= CaptureFlag;
-    if (mover == 6 && gap == 2) move |= CastleFlag;
-    if (mover == 1 && target == 0 && (gap == 7 || gap == 9)) move |= CaptureFlag | EnPassantFlag;
-    if (mover == 1 && (RankOf[to] == 8 || RankOf[to] == 1)) move |= PromotionFlag | 5u << 24;
+    if (mover == KingType && gap == 2) move |= CastleFlag;
+    if (mover == PawnType && target == 0 && (gap == 7 || gap == 9)) move |= CaptureFlag | EnPassantFlag;
+    if (mover == PawnType && (RankOf[to] == 8 || RankOf[to] == 1)) move |= PromotionFlag | PromotionField(QueenType);
     return move;
 }
 
@@ -166,11 +154,7 @@ Move ChooseBookMove() {
     const int total = ProbeBook(gameMoveCount);
     if (total > 1) {
         const Move move = BookMoveToMove(PickBookCandidate(RandomBelow(total)));
-        if (IsPlayableBookMove(move)) {
-            if (movesLeft <= 0) movesLeft = movesPerSession;
-            movesLeft--;
-            return move;
-        }
+        if (IsPlayableBookMove(move)) return move;
     }
     bookEnabled = false;
     return 0;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
 #include "control/config.h"
-#include "eval/diagram.h"
 #include "eval/eval.h"
 
 bool tablebasesPresent = false;
@@ -103,7 +103,8 @@ static void ListFolder(const std::filesystem::path& folder) {
     listingValid = true;
 }
 
-std::string FindTablebaseFile(std::string_view fileName) {
+// The path of the folder's file whose name matches without regard to letter case; "" if there is none.
+static std::string FindTablebaseFile(std::string_view fileName) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path exact = TablebasePath(fileName);
@@ -185,19 +186,19 @@ static int ReadSignatureByte(const MenList& first, const MenList& second, bool f
 }
 
 int ProbeTablebaseFile(Side side) {
-    if (PopCount(Occupied) > 4) return TablebaseNoInformation;
+    if (PopCount(Occupied) > TablebaseMaxMen) return TablebaseNoInformation;
     MenList lists[2];
     BuildMenLists(lists[White], lists[Black]);
     const MenList& mover = lists[side];
     const MenList& other = lists[side ^ 1];
     // The mover's own table holds its wins; the table of the other orientation holds its losses.
-    int first = ReadSignatureByte(mover, other, side == Black, ".FTW");
-    if (first == 123) first = 0;
+    int first = ReadSignatureByte(mover, other, side == Black, ByteTableExtension[0]);
+    if (first == TableDrawMark) first = 0;
     if (first > 0) return first;
     if (first < 0) first = TablebaseNoInformation;
-    const int second = ReadSignatureByte(other, mover, side == White, ".FTB");
-    if (second == 0 || second == 123 || second == 125) return 0;
-    if ((second >= 1 && second <= 122) || second == 126) return -second;
+    const int second = ReadSignatureByte(other, mover, side == White, ByteTableExtension[1]);
+    if (second == 0 || second == TableDrawMark || second == TableOtherDrawMark) return 0;
+    if ((second >= 1 && second < TableDrawMark) || second == TableMated) return -second;
     return first;
 }
 
@@ -243,10 +244,10 @@ static int RowBit(int row, int f, int index) {
 // A distance in moves turned into the search's mate score, White's point of view.
 static int ByteTableScore(int v, bool strongToMove, Side strong, int ply) {
     int mate;
-    if (v == 0 || v == 123 || v == 125) return 0;
-    if (v == 126) mate = 32701 - ply;
-    else if (v >= 1 && v <= 99) mate = 32700 - ply - 2 * v + (strongToMove ? 1 : 0);
-    else return NoTablebaseScore;
+    if (v == 0 || v == TableDrawMark || v == TableOtherDrawMark) return 0;
+    if (v == TableMated) mate = MateScore + 1 - ply;
+    else if (v >= 1 && v <= TableLongestMate) mate = MateScore - ply - 2 * v + (strongToMove ? 1 : 0);
+    else return NoScore;
     return strong == White ? mate : -mate;
 }
 
@@ -292,7 +293,7 @@ static int ProbeRow(const ProbeSignature& signature, Side strong, Side side, int
     if (signature.halves && OnCdFiles(LowestBit(WhitePawns | BlackPawns)))
         row = static_cast<TablebaseSignature>(static_cast<int>(row) + 1);
     const int r = static_cast<int>(row);
-    if (!loaded[r] && !LoadTablebase(row)) return NoTablebaseScore;
+    if (!loaded[r] && !LoadTablebase(row)) return NoScore;
     const TablebaseRow& info = Rows[r];
     MenList lists[2];
     BuildMenLists(lists[White], lists[Black]);
@@ -307,36 +308,36 @@ static int ProbeRow(const ProbeSignature& signature, Side strong, Side side, int
     const auto filesOf = [&](Side firstSide) { return firstSide == strong || info.fileCount == 2 ? 0 : 2; };
     if (info.kind == TableKind::Bytes) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoTablebaseScore;
+        if (index == NoIndex) return NoScore;
         const int v = RowByte(r, side == strong ? 0 : 1, index);
-        return v < 0 ? NoTablebaseScore : ByteTableScore(v, side == strong, strong, ply);
+        return v < 0 ? NoScore : ByteTableScore(v, side == strong, strong, ply);
     }
     if (info.kind == TableKind::StrongBits) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoTablebaseScore;
+        if (index == NoIndex) return NoScore;
         const int bit = RowBit(r, side == strong ? 0 : 1, index);
-        if (bit < 0) return NoTablebaseScore;
+        if (bit < 0) return NoScore;
         return bit ? WinScore(row, strong) : 0;
     }
     const Side waiting = side ^ 1;
     const int moverIndex = indexOf(side);
-    if (moverIndex == NoIndex) return NoTablebaseScore;
+    if (moverIndex == NoIndex) return NoScore;
     const int moverWins = RowBit(r, filesOf(side), moverIndex);
-    if (moverWins < 0) return NoTablebaseScore;
+    if (moverWins < 0) return NoScore;
     if (moverWins) return WinScore(row, side);
     const int waitingIndex = indexOf(waiting);
-    if (waitingIndex == NoIndex) return NoTablebaseScore;
+    if (waitingIndex == NoIndex) return NoScore;
     const int waitingWins = RowBit(r, filesOf(waiting) + 1, waitingIndex);
-    if (waitingWins < 0) return NoTablebaseScore;
+    if (waitingWins < 0) return NoScore;
     return waitingWins ? WinScore(row, waiting) : 0;
 }
 
 int ProbeTablebase(Side side, int ply) {
-    if (PopCount(Occupied) > 4) return NoTablebaseScore;
+    if (PopCount(Occupied) > TablebaseMaxMen) return NoScore;
     const int white = MaterialCode<White>(), black = MaterialCode<Black>();
     for (const ProbeSignature& signature : ProbeSignatures) {
         if (white == signature.strong && black == signature.weak) return ProbeRow(signature, White, side, ply);
         if (black == signature.strong && white == signature.weak) return ProbeRow(signature, Black, side, ply);
     }
-    return NoTablebaseScore;
+    return NoScore;
 }

@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "board/params.h"
+#include "board/score.h"
 #include "knowledge/egtbindex.h"
 
-// The tablebases have no answer for the position.
-inline constexpr int NoTablebaseScore = 1000000000;
 // The root read's answer when no table tells anything.
-inline constexpr int TablebaseNoInformation = 127;
+inline constexpr int TablebaseNoInformation = TableNoPosition;
 
 // The tables that can be held in memory, one row of files each; the pawn bit tables come in two halves.
 enum class TablebaseSignature : int {
@@ -26,9 +25,6 @@ extern bool tablebasesPresent;
 // and both "\" and "/" separate folders.
 std::string TablebasePath(std::string_view fileName);
 
-// The path of the folder's file whose name matches without regard to letter case; "" if there is none.
-std::string FindTablebaseFile(std::string_view fileName);
-
 // True when kqk.ftw, kqk.ftb, krk.ftw and krk.ftb are all in the folder.
 bool CheckTablebaseFiles();
 
@@ -43,8 +39,9 @@ void UnloadTablebases();
 bool TablebaseFilesExist(const std::string& name);
 
 // The byte tables on disk for the board position with side to move: a positive count of moves when side
-// wins, the negated count when it loses (-126: it is checkmated), 0 for a draw, 127 for no information.
+// wins, the negated count when it loses (-TableMated: it is checkmated), 0 for a draw, and
+// TablebaseNoInformation when no table tells.
 int ProbeTablebaseFile(Side side);
 
-// The tablebase score of the board position, White's point of view, or NoTablebaseScore.
+// The tablebase score of the board position, White's point of view, or NoScore when the tables have none.
 int ProbeTablebase(Side side, int ply);

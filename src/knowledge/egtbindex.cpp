@@ -2,8 +2,8 @@
 #include "knowledge/egtbindex.h"
 
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "eval/diagram.h"
 
 // clang-format off
 const std::array<int, 64> TriangleTransform = FromDiagram({

@@ -10,6 +10,23 @@
 // An index function's answer for a position its table does not hold.
 inline constexpr int NoIndex = 1000000000;
 
+// The table files, as the engine reads them and kelvo-tbgen writes them. A signature lists the first
+// side's men, then the second's ("KRKN"), and covers positions of at most TablebaseMaxMen men.
+// Byte tables, "<signature>.ftw" with the first side to move and ".ftb" with the second, hold an entry
+// a position: 1..TableLongestMate the moves to mate (the first side mating in the ".ftw" table, being
+// mated in the ".ftb" one), 0 or a draw mark no win, TableMated the side to move checkmated, and
+// TableNoPosition where the index holds no legal position.
+// Bit tables, "<signature>.bbw" and ".bbb", hold a bit an entry, set where the first side wins; those
+// of a pawn against a piece come in two halves, "AB" and "CD" after the signature (see CdIndexOffset).
+inline constexpr int TablebaseMaxMen = 4;
+inline constexpr int TableLongestMate = 99;
+inline constexpr int TableDrawMark = 123, TableOtherDrawMark = 125;
+inline constexpr int TableMated = 126;
+inline constexpr int TableNoPosition = 127;
+inline constexpr const char* ByteTableExtension[2] = {".ftw", ".ftb"};
+inline constexpr const char* BitTableExtension[2] = {".bbw", ".bbb"};
+inline constexpr const char* PawnTableHalf[2] = {"AB", "CD"};
+
 // Entries of the four index spaces.
 inline constexpr int PawnlessEntries3 = 462 * 64;    // king pair, one man
 inline constexpr int PawnlessEntries4 = 462 * 4096;  // king pair, two men
@@ -20,8 +37,6 @@ inline constexpr int PawnEntries3 = PawnSlotStride3 * PawnSlots;
 inline constexpr int PawnEntries4 = PawnSlotStride4 * PawnSlots;
 // The split pawn bit tables: slots 0-11 (pawn on files a, b, g, h) and 12-23 (files c, d, e, f).
 inline constexpr int CdIndexOffset = 12 * PawnSlotStride4;
-
-inline constexpr int PawnType = 1, KnightType = 2, BishopType = 3, RookType = 4, QueenType = 5, KingType = 6;
 
 struct Man {
     int pieceType;  // 1 pawn .. 6 king; 0 ends the list

@@ -12,7 +12,7 @@ static void AddCaptures(Move* list, int& n, int from, Bitboard targets, int kind
     constexpr Side Them = 1 - S;
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets);
-        list[++n] = CaptureFlag | MoveWord(from, to, kind) | KindOn<Them>(to) << 20;
+        list[++n] = CaptureFlag | MoveWord(from, to, kind) | CapturedField(KindOn<Them>(to));
     }
 }
 
@@ -24,11 +24,12 @@ static void AddPawnCaptures(Move* list, int& n, Bitboard targets, int delta) {
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets), from = Behind<S>(to, delta);
         if (SquareBit[to] & LastRank)
-            list[++n] = CaptureFlag | PromotionFlag | 5u << 24 | KindOn<Them>(to) << 20 | MoveWord(from, to, 1);
+            list[++n] = CaptureFlag | PromotionFlag | PromotionField(QueenType) | CapturedField(KindOn<Them>(to)) |
+                        MoveWord(from, to, PawnType);
         else if (!(Occupied & SquareBit[to]))
-            list[++n] = EnPassantFlag | CaptureFlag | 1u << 20 | MoveWord(from, to, 1);
+            list[++n] = EnPassantFlag | CaptureFlag | CapturedField(PawnType) | MoveWord(from, to, PawnType);
         else
-            list[++n] = CaptureFlag | KindOn<Them>(to) << 20 | MoveWord(from, to, 1);
+            list[++n] = CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType);
     }
 }
 
@@ -40,27 +41,27 @@ static void GenerateCapturesOf(int ply) {
     const Bitboard enemy = Pieces<Them>();
     for (Bitboard set = Knights<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, KnightAttacks[from] & enemy, 2);
+        AddCaptures<S>(list, n, from, KnightAttacks[from] & enemy, KnightType);
     }
     for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, GetBishopAttacks(from) & enemy, 3);
+        AddCaptures<S>(list, n, from, GetBishopAttacks(from) & enemy, BishopType);
     }
     for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, GetRookAttacks(from) & enemy, 4);
+        AddCaptures<S>(list, n, from, GetRookAttacks(from) & enemy, RookType);
     }
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, (GetRookAttacks(from) | GetBishopAttacks(from)) & enemy, 5);
+        AddCaptures<S>(list, n, from, (GetRookAttacks(from) | GetBishopAttacks(from)) & enemy, QueenType);
     }
     const int king = plyState[ply].kingSquare[S];
-    AddCaptures<S>(list, n, king, KingAttacks[king] & enemy, 6);
+    AddCaptures<S>(list, n, king, KingAttacks[king] & enemy, KingType);
 
     constexpr int SeventhRank = S == White ? 7 : 2;
     for (Bitboard set = Forward<S>(Pawns<S>() & RankMask[SeventhRank], 8) & ~Occupied; set; set &= set - 1) {
         const int to = LowestBit(set);
-        list[++n] = PromotionFlag | 5u << 24 | MoveWord(Behind<S>(to, 8), to, 1);
+        list[++n] = PromotionFlag | PromotionField(QueenType) | MoveWord(Behind<S>(to, 8), to, PawnType);
     }
     Bitboard targets = enemy;
     if (plyState[ply].epSquare) targets |= SquareBit[plyState[ply].epSquare];

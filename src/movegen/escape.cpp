@@ -28,14 +28,14 @@ static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitb
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
         if (IsPinned(S, king, from)) continue;
-        Bitboard to = kind == 2 ? KnightAttacks[from]
-                    : kind == 3 ? GetBishopAttacks(from)
-                    : kind == 4 ? GetRookAttacks(from)
-                                : GetRookAttacks(from) | GetBishopAttacks(from);
+        Bitboard to = kind == KnightType ? KnightAttacks[from]
+                    : kind == BishopType ? GetBishopAttacks(from)
+                    : kind == RookType   ? GetRookAttacks(from)
+                                         : GetRookAttacks(from) | GetBishopAttacks(from);
         for (to &= targets; to; to &= to - 1) {
             const int t = LowestBit(to);
             Move word = MoveWord(from, t, kind);
-            if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | KindOn<Them>(t) << 20;
+            if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | CapturedField(KindOn<Them>(t));
             list[++n] = word;
         }
     }
@@ -46,8 +46,8 @@ template <Side S>
 static void AddPawnEvasion(Move* list, int& n, Move word, int to) {
     constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
     if (SquareBit[to] & LastRank) {
-        static constexpr Move Promotions[4] = {5, 2, 4, 3};
-        for (Move kind : Promotions) list[++n] = word | PromotionFlag | kind << 24;
+        static constexpr int Promotions[4] = {QueenType, KnightType, RookType, BishopType};
+        for (int kind : Promotions) list[++n] = word | PromotionFlag | PromotionField(kind);
     } else {
         list[++n] = word;
     }
@@ -60,9 +60,57 @@ static void AddPawnCaptureEvasions(Move* list, int& n, Bitboard targets, int del
         const int to = LowestBit(targets), from = Behind<S>(to, delta);
         if (IsPinned(S, king, from)) continue;
         if (!(Occupied & SquareBit[to]))
-            list[++n] = EnPassantFlag | CaptureFlag | MoveWord(from, to, 1);
+            list[++n] = EnPassantFlag | CaptureFlag | MoveWord(from, to, PawnType);
         else
-            AddPawnEvasion<S>(list, n, CaptureFlag | KindOn<Them>(to) << 20 | MoveWord(from, to, 1), to);
+            AddPawnEvasion<S>(list, n, CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType), to);
+    }
+}
+
+// The king's steps to squares no enemy man attacks.
+template <Side S>
+static void AddKingEvasions(Move* list, int& n, Square king) {
+    constexpr Side Them = 1 - S;
+    // Lift the king so that a checking slider's ray runs on through its square.
+    ToggleOccupied(king);
+    for (Bitboard to = KingAttacks[king] & ~Pieces<S>(); to; to &= to - 1) {
+        const int t = LowestBit(to);
+        if (AttackedBy<Them>(t)) continue;
+        Move word = MoveWord(king, t, KingType);
+        if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | CapturedField(KindOn<Them>(t));
+        list[++n] = word;
+    }
+    ToggleOccupied(king);
+}
+
+// Against a single checker: the moves of unpinned men that take it or, against a slider, step between.
+template <Side S>
+static void AddBlocksAndCaptures(Move* list, int& n, Square king, Square checker, int ep) {
+    constexpr Side Them = 1 - S;
+    const Move checkerKind = KindOn<Them>(checker);
+    Bitboard targets = SquareBit[checker];
+    if (checkerKind >= BishopType && checkerKind <= QueenType) targets |= Between[king][checker];
+    AddBlocks<S>(list, n, Knights<S>(), KnightType, king, targets);
+    AddBlocks<S>(list, n, Bishops<S>(), BishopType, king, targets);
+    AddBlocks<S>(list, n, Rooks<S>(), RookType, king, targets);
+    AddBlocks<S>(list, n, Queens<S>(), QueenType, king, targets);
+
+    // En passant blocks a check through the passed square, or removes a checking pawn.
+    Bitboard pawnTargets = Pieces<Them>() & targets;
+    if (ep && ((targets & SquareBit[ep]) || checker == Behind<S>(ep, 8))) pawnTargets |= SquareBit[ep];
+    constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
+    AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & pawnTargets, TowardA, king);
+    AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & pawnTargets, TowardH, king);
+
+    const Bitboard blocks = ~Occupied & targets;
+    const Bitboard singles = Forward<S>(Pawns<S>(), 8);
+    for (Bitboard set = singles & blocks; set; set &= set - 1) {
+        const int to = LowestBit(set), from = Behind<S>(to, 8);
+        if (!IsPinned(S, king, from)) AddPawnEvasion<S>(list, n, MoveWord(from, to, PawnType), to);
+    }
+    constexpr int ThirdRank = S == White ? 3 : 6;
+    for (Bitboard set = Forward<S>(singles & ~Occupied & RankMask[ThirdRank], 8) & blocks; set; set &= set - 1) {
+        const int to = LowestBit(set), from = Behind<S>(to, 16);
+        if (!IsPinned(S, king, from)) list[++n] = MoveWord(from, to, PawnType);
     }
 }
 
@@ -73,54 +121,8 @@ static int GenerateEvasionsOf(int ply) {
     int n = 0;
     const int king = plyState[ply].kingSquare[S];
     const Bitboard checkers = AttackersOf(king) & Pieces<Them>();
-
-    // Lift the king so that a checking slider's ray runs on through its square.
-    Occupied ^= SquareBit[king];
-    OccupiedRot90 ^= SquareBitRot90[king];
-    OccupiedRotA1H8 ^= SquareBitRotA1H8[king];
-    OccupiedRotA8H1 ^= SquareBitRotA8H1[king];
-    for (Bitboard to = KingAttacks[king] & ~Pieces<S>(); to; to &= to - 1) {
-        const int t = LowestBit(to);
-        if (AttackedBy<Them>(t)) continue;
-        Move word = MoveWord(king, t, 6);
-        if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | KindOn<Them>(t) << 20;
-        list[++n] = word;
-    }
-    Occupied ^= SquareBit[king];
-    OccupiedRot90 ^= SquareBitRot90[king];
-    OccupiedRotA1H8 ^= SquareBitRotA1H8[king];
-    OccupiedRotA8H1 ^= SquareBitRotA8H1[king];
-
-    if (PopCount(checkers) == 1) {
-        const int checker = LowestBit(checkers);
-        const Move checkerKind = KindOn<Them>(checker);
-        Bitboard targets = SquareBit[checker];
-        if (checkerKind >= 3 && checkerKind <= 5) targets |= Between[king][checker];
-        AddBlocks<S>(list, n, Knights<S>(), 2, king, targets);
-        AddBlocks<S>(list, n, Bishops<S>(), 3, king, targets);
-        AddBlocks<S>(list, n, Rooks<S>(), 4, king, targets);
-        AddBlocks<S>(list, n, Queens<S>(), 5, king, targets);
-
-        // En passant blocks a check through the passed square, or removes a checking pawn.
-        Bitboard pawnTargets = Pieces<Them>() & targets;
-        const int ep = plyState[ply].epSquare;
-        if (ep && ((targets & SquareBit[ep]) || checker == Behind<S>(ep, 8))) pawnTargets |= SquareBit[ep];
-        constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
-        AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & pawnTargets, TowardA, king);
-        AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & pawnTargets, TowardH, king);
-
-        const Bitboard blocks = ~Occupied & targets;
-        const Bitboard singles = Forward<S>(Pawns<S>(), 8);
-        for (Bitboard set = singles & blocks; set; set &= set - 1) {
-            const int to = LowestBit(set), from = Behind<S>(to, 8);
-            if (!IsPinned(S, king, from)) AddPawnEvasion<S>(list, n, MoveWord(from, to, 1), to);
-        }
-        constexpr int ThirdRank = S == White ? 3 : 6;
-        for (Bitboard set = Forward<S>(singles & ~Occupied & RankMask[ThirdRank], 8) & blocks; set; set &= set - 1) {
-            const int to = LowestBit(set), from = Behind<S>(to, 16);
-            if (!IsPinned(S, king, from)) list[++n] = MoveWord(from, to, 1);
-        }
-    }
+    AddKingEvasions<S>(list, n, king);
+    if (PopCount(checkers) == 1) AddBlocksAndCaptures<S>(list, n, king, LowestBit(checkers), plyState[ply].epSquare);
     list[0] = n;
     int captures = 0;
     for (int i = 1; i <= n; i++)

@@ -6,7 +6,7 @@
 #include "movegen/movebits.h"
 
 // Under-promotions come in the order knight, rook, bishop; the queen belongs to the capture list.
-static constexpr Move UnderPromotions[3] = {2, 4, 3};
+static constexpr int UnderPromotions[3] = {KnightType, RookType, BishopType};
 
 static void AddQuiet(Move* list, int& n, int from, Bitboard targets, int kind) {
     for (; targets; targets &= targets - 1) list[++n] = MoveWord(from, LowestBit(targets), kind);
@@ -17,27 +17,16 @@ static void AddCapturingUnderPromotions(Move* list, int& n, Bitboard targets, in
     constexpr Side Them = 1 - S;
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets);
-        const Move word = CaptureFlag | PromotionFlag | KindOn<Them>(to) << 20 | MoveWord(Behind<S>(to, delta), to, 1);
-        for (Move kind : UnderPromotions) list[++n] = word | kind << 24;
+        const Move word = CaptureFlag | PromotionFlag | CapturedField(KindOn<Them>(to)) | MoveWord(Behind<S>(to, delta), to, PawnType);
+        for (int kind : UnderPromotions) list[++n] = word | PromotionField(kind);
     }
 }
 
-// Castling needs the right, an empty path, the king and the square it passes unattacked, and the rook home.
+// The castlings the board allows; a king that would land attacked is left to the legality test.
 template <Side S>
 static void AddCastling(Move* list, int& n, int rights) {
-    constexpr Side Them = 1 - S;
-    constexpr int Home = S == White ? 4 : 60;
-    constexpr int ShortRight = S == White ? 1 : 4, LongRight = S == White ? 2 : 8;
-    constexpr Bitboard ShortPath = S == White ? WhiteShortPath : BlackShortPath;
-    constexpr Bitboard LongPath = S == White ? WhiteLongPath : BlackLongPath;
-    constexpr Move ShortCastle = S == White ? WhiteShortCastle : BlackShortCastle;
-    constexpr Move LongCastle = S == White ? WhiteLongCastle : BlackLongCastle;
-    if ((rights & ShortRight) && !(Occupied & ShortPath) && !AttackedBy<Them>(Home) &&
-        (Rooks<S>() & SquareBit[Home + 3]) && !AttackedBy<Them>(Home + 1))
-        list[++n] = ShortCastle;
-    if ((rights & LongRight) && !(Occupied & LongPath) && !AttackedBy<Them>(Home) &&
-        (Rooks<S>() & SquareBit[Home - 4]) && !AttackedBy<Them>(Home - 1))
-        list[++n] = LongCastle;
+    if (CastlingAllowed<S>(true, rights)) list[++n] = S == White ? WhiteShortCastle : BlackShortCastle;
+    if (CastlingAllowed<S>(false, rights)) list[++n] = S == White ? WhiteLongCastle : BlackLongCastle;
 }
 
 template <Side S>
@@ -48,37 +37,37 @@ static void GenerateQuietOf(int ply) {
     const Bitboard empty = ~Occupied;
     for (Bitboard set = Knights<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddQuiet(list, n, from, KnightAttacks[from] & empty, 2);
+        AddQuiet(list, n, from, KnightAttacks[from] & empty, KnightType);
     }
     for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddQuiet(list, n, from, GetBishopAttacks(from) & empty, 3);
+        AddQuiet(list, n, from, GetBishopAttacks(from) & empty, BishopType);
     }
     for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddQuiet(list, n, from, GetRookAttacks(from) & empty, 4);
+        AddQuiet(list, n, from, GetRookAttacks(from) & empty, RookType);
     }
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddQuiet(list, n, from, (GetRookAttacks(from) | GetBishopAttacks(from)) & empty, 5);
+        AddQuiet(list, n, from, (GetRookAttacks(from) | GetBishopAttacks(from)) & empty, QueenType);
     }
     const int king = plyState[ply].kingSquare[S];
-    AddQuiet(list, n, king, KingAttacks[king] & empty, 6);
+    AddQuiet(list, n, king, KingAttacks[king] & empty, KingType);
 
     constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
     constexpr int ThirdRank = S == White ? 3 : 6, EighthRank = S == White ? 8 : 1;
     const Bitboard singles = Forward<S>(Pawns<S>(), 8) & empty;
     for (Bitboard set = singles; set; set &= set - 1) {
         const int to = LowestBit(set);
-        const Move word = MoveWord(Behind<S>(to, 8), to, 1);
+        const Move word = MoveWord(Behind<S>(to, 8), to, PawnType);
         if (SquareBit[to] & LastRank)
-            for (Move kind : UnderPromotions) list[++n] = PromotionFlag | kind << 24 | word;
+            for (int kind : UnderPromotions) list[++n] = PromotionFlag | PromotionField(kind) | word;
         else
             list[++n] = word;
     }
     for (Bitboard set = Forward<S>(singles & RankMask[ThirdRank], 8) & empty; set; set &= set - 1) {
         const int to = LowestBit(set);
-        list[++n] = MoveWord(Behind<S>(to, 16), to, 1);
+        list[++n] = MoveWord(Behind<S>(to, 16), to, PawnType);
     }
     const Bitboard promotionTargets = Pieces<Them>() & RankMask[EighthRank];
     constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;

@@ -1,8 +1,10 @@
 // Side-relative helpers shared by the move generators.
 #pragma once
 
+#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/init.h"
+#include "movegen/captures.h"
 
 // The set moved n ranks toward the side's promotion rank.
 template <Side S>
@@ -18,18 +20,38 @@ inline int Behind(int to, int n) {
     else return to + n;
 }
 
-// The kind (1..5) of the man of side S standing on a square known to hold one.
+// The four castling words: the king's two-square step with the castling flag.
+inline constexpr Move WhiteShortCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome + 2, KingType);
+inline constexpr Move WhiteLongCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome - 2, KingType);
+inline constexpr Move BlackShortCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome + 2, KingType);
+inline constexpr Move BlackLongCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome - 2, KingType);
+
+// Castling on the short (h-file) or the long side as far as the board allows it before the king
+// moves: the right, an empty path, the rook at home, and neither the king's square nor the one it
+// passes attacked. Whether the king's last square is attacked is the legality test's.
+template <Side S>
+inline bool CastlingAllowed(bool shortSide, int rights) {
+    constexpr Side Them = 1 - S;
+    constexpr Square Home = S == White ? WhiteKingHome : BlackKingHome;
+    const int right = S == White ? (shortSide ? WhiteShortRight : WhiteLongRight)
+                                 : (shortSide ? BlackShortRight : BlackLongRight);
+    const Bitboard path = S == White ? (shortSide ? WhiteShortPath : WhiteLongPath)
+                                     : (shortSide ? BlackShortPath : BlackLongPath);
+    const Square rookHome = S == White ? (shortSide ? WhiteShortRookHome : WhiteLongRookHome)
+                                       : (shortSide ? BlackShortRookHome : BlackLongRookHome);
+    const Square passed = shortSide ? Home + 1 : Home - 1;
+    return (rights & right) && !(Occupied & path) && (Rooks<S>() & SquareBit[rookHome]) && !AttackedBy<Them>(Home) &&
+           !AttackedBy<Them>(passed);
+}
+
+// The kind of the man of side S standing on a square known to hold one.
 template <Side S>
 inline Move KindOn(Square s) {
     const Bitboard bit = SquareBit[s];
-    if (Pawns<S>() & bit) return 1;
-    if (Knights<S>() & bit) return 2;
-    if (Bishops<S>() & bit) return 3;
-    if (Rooks<S>() & bit) return 4;
-    if (Queens<S>() & bit) return 5;
-    return 6;
-}
-
-inline constexpr Move MoveWord(int from, int to, int kind) {
-    return static_cast<Move>(from) | static_cast<Move>(to) << 8 | static_cast<Move>(kind) << 16;
+    if (Pawns<S>() & bit) return PawnType;
+    if (Knights<S>() & bit) return KnightType;
+    if (Bishops<S>() & bit) return BishopType;
+    if (Rooks<S>() & bit) return RookType;
+    if (Queens<S>() & bit) return QueenType;
+    return KingType;
 }

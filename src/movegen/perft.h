@@ -5,7 +5,7 @@
 
 // Depths the recursion's rows allow.
 inline constexpr int MinPerftDepth = 1;
-inline constexpr int MaxPerftDepth = 49;
+inline constexpr int MaxPerftDepth = MaxPly;
 
 extern std::uint64_t perftNodes;
 

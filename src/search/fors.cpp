@@ -13,10 +13,6 @@
 #include "search/pv.h"
 #include "search/see.h"
 
-// Beyond this ply the static evaluation stands.
-static constexpr int QuiesceMaxPly = 49;
-// Plies since the last capture or pawn move that make the position a draw.
-static constexpr int FiftyMoveLimit = 100;
 // Delta pruning: only while both sides keep this many piece units, with this margin over the victim.
 static constexpr int DeltaUnits = 10;
 static constexpr int DeltaMargin = 50;
@@ -30,7 +26,7 @@ static void AddChecks(Move* list, int& n, Square from, Bitboard targets, int kin
     for (; targets; targets &= targets - 1) {
         const Square to = LowestBit(targets);
         Move word = MoveWord(from, to, kind);
-        if (Pieces<Them>() & SquareBit[to]) word |= CaptureFlag | KindOn<Them>(to) << 20;
+        if (Pieces<Them>() & SquareBit[to]) word |= CaptureFlag | CapturedField(KindOn<Them>(to));
         list[++n] = word;
     }
 }
@@ -42,7 +38,9 @@ static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square ki
     const Bitboard notOwn = ~Pieces<S>();
     for (; men; men &= men - 1) {
         const Square s = LowestBit(men);
-        const Bitboard reach = kind == 2 ? KnightAttacks[s] : kind == 3 ? GetBishopAttacks(s) : GetRookAttacks(s);
+        const Bitboard reach = kind == KnightType   ? KnightAttacks[s]
+                               : kind == BishopType ? GetBishopAttacks(s)
+                                                    : GetRookAttacks(s);
         AddChecks<S>(list, n, s, reach & (IsPinned(Them, king, s) ? notOwn : checkSquares), kind);
     }
 }
@@ -54,9 +52,9 @@ static void AddPawnChecks(Move* list, int& n, Square king, Bitboard empty) {
     const Bitboard checkSquares = (S == White ? WhitePawnAttackers : BlackPawnAttackers)[king] & empty;
     for (Bitboard men = Pawns<S>(); men; men &= men - 1) {
         const Square s = LowestBit(men);
-        if (checkSquares & SquareBit[s + Up]) list[++n] = MoveWord(s, s + Up, 1);
+        if (checkSquares & SquareBit[s + Up]) list[++n] = MoveWord(s, s + Up, PawnType);
         if (RankOf[s] == StartRank && (empty & SquareBit[s + Up]) && (checkSquares & SquareBit[s + 2 * Up]))
-            list[++n] = MoveWord(s, s + 2 * Up, 1);
+            list[++n] = MoveWord(s, s + 2 * Up, PawnType);
     }
 }
 
@@ -68,12 +66,12 @@ static void GenerateChecksOf(int ply, int start) {
     const Square king = plyState[ply].kingSquare[Them];
     const Bitboard empty = ~Occupied;
     const Bitboard bishopChecks = GetBishopAttacks(king) & empty, rookChecks = GetRookAttacks(king) & empty;
-    AddPieceChecks<S>(list, n, Knights<S>(), 2, king, KnightAttacks[king] & empty);
-    AddPieceChecks<S>(list, n, Bishops<S>(), 3, king, bishopChecks);
-    AddPieceChecks<S>(list, n, Rooks<S>(), 4, king, rookChecks);
+    AddPieceChecks<S>(list, n, Knights<S>(), KnightType, king, KnightAttacks[king] & empty);
+    AddPieceChecks<S>(list, n, Bishops<S>(), BishopType, king, bishopChecks);
+    AddPieceChecks<S>(list, n, Rooks<S>(), RookType, king, rookChecks);
     for (Bitboard men = Queens<S>(); men; men &= men - 1) {
         const Square s = LowestBit(men);
-        AddChecks<S>(list, n, s, (GetBishopAttacks(s) | GetRookAttacks(s)) & (bishopChecks | rookChecks), 5);
+        AddChecks<S>(list, n, s, (GetBishopAttacks(s) | GetRookAttacks(s)) & (bishopChecks | rookChecks), QueenType);
     }
     AddPawnChecks<S>(list, n, king, empty);
     list[0] = n;
@@ -121,8 +119,29 @@ static bool QuiesceMove(Side side, Move move, int alpha, int beta, int ply, int 
     return legal;
 }
 
+// The moves of the ply's list: evasions, captures worth trying, or checks that lose nothing.
+enum class QuiesceStage { Evasions, Captures, Checks };
+
+// Searches the list of the ply in order: the raised alpha, or the first score at or above beta.
+static int QuiesceMoves(Side side, int alpha, int beta, int ply, int checksPly, int standPat, QuiesceStage stage) {
+    PlyState& row = plyState[ply];
+    int score = 0;
+    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
+        const Move move = CaptureList[ply][i];
+        if (stage == QuiesceStage::Captures && DeltaPrunes(move, standPat, alpha, beta, ply)) continue;
+        if (stage != QuiesceStage::Evasions && StaticExchange(side, move) < 0) continue;
+        const bool checking = stage == QuiesceStage::Checks;
+        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, checking, score) || score <= alpha) continue;
+        row.bestMove = move;
+        if (score >= beta) return score;
+        alpha = score;
+        UpdatePV(ply, move);
+    }
+    return alpha;
+}
+
 int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
-    if (ply > QuiesceMaxPly) return Evaluate(side, ply, alpha, beta);
+    if (ply > MaxPly) return Evaluate(side, ply, alpha, beta);
     if (fiftyCount[ply - 1] >= FiftyMoveLimit) return 0;
     keyHistory[rootFifty + ply - 1] = plyState[ply].hashKey;
     if (IsRepetition(ply)) return 0;
@@ -135,7 +154,7 @@ int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
     int standPat = 0;
     if (inCheck) {
         GenerateEvasions(side, ply);
-        if (CaptureList[ply][0] == 0) return ply - MateScore - 1;
+        if (CaptureList[ply][0] == 0) return MatedAt(ply);
         if (CaptureList[ply][0] == 1) checksPly += 2;
         OrderEvasions(side, ply);
     } else {
@@ -148,30 +167,12 @@ int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
         OrderCaptures(ply);
     }
     SortByScore(ply);
-
-    int score = 0;
-    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
-        const Move move = CaptureList[ply][i];
-        if (!inCheck && (DeltaPrunes(move, standPat, alpha, beta, ply) || StaticExchange(side, move) < 0)) continue;
-        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, false, score) || score <= alpha) continue;
-        row.bestMove = move;
-        if (score >= beta) return score;
-        alpha = score;
-        UpdatePV(ply, move);
-    }
-    if (inCheck || ply > checksPly) return alpha;
+    alpha = QuiesceMoves(side, alpha, beta, ply, checksPly, standPat,
+                         inCheck ? QuiesceStage::Evasions : QuiesceStage::Captures);
+    if (alpha >= beta || inCheck || ply > checksPly) return alpha;
 
     GenerateChecks(side, ply, 0);
     OrderByHistory(side, ply);
     SortByScore(ply);
-    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
-        const Move move = CaptureList[ply][i];
-        if (StaticExchange(side, move) < 0) continue;
-        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, true, score) || score <= alpha) continue;
-        row.bestMove = move;
-        if (score >= beta) return score;
-        alpha = score;
-        UpdatePV(ply, move);
-    }
-    return alpha;
+    return QuiesceMoves(side, alpha, beta, ply, checksPly, standPat, QuiesceStage::Checks);
 }

@@ -24,13 +24,13 @@ std::uint64_t SideKey;
 
 static std::uint32_t Random16() { return static_cast<std::uint32_t>(RandomBelow(65536)); }
 
-std::uint64_t Random64() {
+static std::uint64_t Random64() {
     const std::uint32_t d1 = Random16(), d2 = Random16(), d3 = Random16(), d4 = Random16();
     const std::uint64_t high = d1 * 65536u + d4, low = d3 * 65536u + d2;
     return high << 32 | low;
 }
 
-std::uint32_t Random32() {
+static std::uint32_t Random32() {
     const std::uint32_t a = Random16();
     return a * 65536u + Random16();
 }
@@ -142,7 +142,7 @@ static int BoundOf(const HashEntry& entry) { return (entry.info >> BoundShift) &
 int ProbeHash(Side side, int depth, int ply, int beta, bool& mateThreat, bool& allowNull) {
     PlyState& row = plyState[ply];
     const HashBucket& bucket = BucketOf(side, row.hashKey);
-    int result = NoHashScore;
+    int result = NoScore;
     for (const HashEntry& entry : bucket.slot) {
         if (!SameKey(entry, row.hashKey)) continue;
         const int score = entry.score - MateScore;

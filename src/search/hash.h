@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/params.h"
+#include "board/score.h"
 
 // Piece kind index of a man: 2 * (type - 1), plus 1 for Black (white pawn 0 .. black king 11).
 inline constexpr int KindIndex(int pieceCode) { return pieceCode > 0 ? 2 * (pieceCode - 1) : 2 * (-pieceCode - 1) + 1; }
@@ -13,8 +14,6 @@ extern std::uint64_t SideKey;
 
 // Fills the key tables from the pseudo-random generator, which must be seeded first.
 void InitKeys();
-std::uint64_t Random64();
-std::uint32_t Random32();
 
 // Key of the men on the board, with the given side to move and en-passant square (0 = none).
 std::uint64_t ComputeHashKey(Side side, Square epSquare);
@@ -35,9 +34,6 @@ struct alignas(64) HashBucket {
 
 static_assert(sizeof(HashEntry) == 16 && sizeof(HashBucket) == 64);
 
-// Every score lies within -MateScore .. MateScore; the side to move mated at ply p scores p - MateScore - 1.
-inline constexpr int MateScore = 32700;
-inline constexpr int NoHashScore = 50000;
 inline constexpr int BoundExact = 0;
 inline constexpr int BoundUpper = 1;  // every move failed low: the score is at most this
 inline constexpr int BoundLower = 2;  // a move failed high: the score is at least this
@@ -54,7 +50,7 @@ extern int hashAge;
 // (at least one); a failed allocation halves the count until it succeeds.
 void AllocateHash(std::uint32_t buckets);
 
-// The score stored for the position at ply when its entry is at least depth deep, else NoHashScore.
+// The score stored for the position at ply when its entry is at least depth deep, else NoScore.
 // Sets hashMove (and hashBound for a usable score) of the ply's row; may set mateThreat and clear allowNull.
 int ProbeHash(Side side, int depth, int ply, int beta, bool& mateThreat, bool& allowNull);
 

@@ -6,6 +6,7 @@
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "movegen/captures.h"
+#include "movegen/movebits.h"
 
 int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
 Move Killers[KillerPlies][3];
@@ -35,20 +36,12 @@ static bool TargetMatches(Square to, int captured) {
     return PieceOn(to) == EnemySign * captured;
 }
 
-// Castling: the right, an empty path, the rook in its corner and no attacked square on the king's way.
+// Castling as the generator allows it, and no attack on the king's last square either.
 template <Side S>
 static bool CastlingValid(Square to, int rights) {
-    constexpr Side Them = 1 - S;
-    constexpr int Home = S == White ? 4 : 60;
-    constexpr int ShortRight = S == White ? 1 : 4, LongRight = S == White ? 2 : 8;
-    constexpr Bitboard ShortPath = S == White ? WhiteShortPath : BlackShortPath;
-    constexpr Bitboard LongPath = S == White ? WhiteLongPath : BlackLongPath;
-    if (!(rights & (ShortRight | LongRight))) return false;
-    if (to == Home + 2)
-        return (rights & ShortRight) && !(Occupied & ShortPath) && (Rooks<S>() & SquareBit[Home + 3]) &&
-               !AttackedBy<Them>(Home) && !AttackedBy<Them>(Home + 1) && !AttackedBy<Them>(Home + 2);
-    return (rights & LongRight) && !(Occupied & LongPath) && (Rooks<S>() & SquareBit[Home - 4]) &&
-           !AttackedBy<Them>(Home) && !AttackedBy<Them>(Home - 1) && !AttackedBy<Them>(Home - 2);
+    constexpr Square Home = S == White ? WhiteKingHome : BlackKingHome;
+    const bool shortSide = to == Home + 2;
+    return CastlingAllowed<S>(shortSide, rights) && !AttackedBy<1 - S>(shortSide ? Home + 2 : Home - 2);
 }
 
 // En passant is told by its flag: the capture generator gives it a captured kind of 1, the evasion

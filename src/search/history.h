@@ -4,7 +4,7 @@
 #include "board/params.h"
 
 inline constexpr int HistorySize = 16384;
-inline constexpr int KillerPlies = 51;
+inline constexpr int KillerPlies = MaxPly + 2;
 
 // Indexed by move AND 0x3FFF (from + 256 * to): the piece making the move does not enter.
 extern int HistoryWhite[HistorySize], HistoryBlack[HistorySize];

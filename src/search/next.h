@@ -2,10 +2,11 @@
 #pragma once
 
 #include "board/params.h"
+#include "board/score.h"
 #include "movegen/captures.h"
 
 // A capture that loses material by static exchange: tried only after every quiet move.
-inline constexpr int LosingCapture = -32700;
+inline constexpr int LosingCapture = -MateScore;
 
 // Ordering score of each slot of CaptureList row ply.
 extern int CaptureScore[MoveListPlies][MoveRowSize];

@@ -11,6 +11,7 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 #include "search/fors.h"
 #include "search/hash.h"
 #include "search/history.h"
@@ -25,10 +26,6 @@ bool tablebaseQuietRoot;
 
 // UCI lines naming the root move being searched come above this iteration depth.
 static constexpr int CurrentMoveDepth = 7;
-// Shown scores: mate scores move out by this much, so that a mate in N shows as 32768 - 2N.
-static constexpr int MateShowZone = 32600;
-static constexpr int MateShowShift = 67;
-static constexpr int MateLineZone = 32000;
 // Elapsed times above this many centiseconds are shown as 0.
 static constexpr std::int64_t ShownTimeLimit = 1000000;
 // Below this many centiseconds no speed is shown.
@@ -78,21 +75,12 @@ void MoveToFront(Move move) {
         }
 }
 
-static std::string MoveText(Move move, bool promotionLetter) {
-    std::string text = std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]);
-    if (promotionLetter && PromotionKind(move) >= 2 && PromotionKind(move) <= 5) text += "  nbrq"[PromotionKind(move)];
-    return text;
-}
-
 // The UCI line naming the root move about to be searched, from the deeper iterations on.
 static void PrintCurrentMove(Move move, int number) {
     if (!uciMode || iterationDepth <= CurrentMoveDepth) return;
-    WriteLine("info currmove " + MoveText(move, false) + " currmovenumber " + std::to_string(number));
+    WriteLine("info currmove " + MoveText(move) + " currmovenumber " + std::to_string(number));
 }
 
-// Men on the board up to which a root move is looked up in the tablebase files.
-static constexpr int TablebaseMen = 4;
-static constexpr int TablebaseMated = -126;
 
 // An en-passant capture is open after the move: the tables know nothing of it.
 static bool EnPassantOpen(Side side) {
@@ -103,7 +91,7 @@ static bool EnPassantOpen(Side side) {
 
 // The exact score of a root move (on the board) into a tablebase position; false when the tables don't know.
 static bool RootTablebaseScore(Side side, Move move, int& score) {
-    if (!tablebasesPresent || PopCount(Occupied) > TablebaseMen || EnPassantOpen(side)) return false;
+    if (!tablebasesPresent || PopCount(Occupied) > TablebaseMaxMen || EnPassantOpen(side)) return false;
     tablebaseHits++;
     const int result = ProbeTablebaseFile(1 - side);  // moves to mate for the opponent, now to move
     if (result == TablebaseNoInformation) return false;
@@ -114,7 +102,7 @@ static bool RootTablebaseScore(Side side, Move move, int& score) {
         score = 0;
     } else {
         tablebaseWin = true;
-        score = result == TablebaseMated ? MateScore - 1 : 2 * result + MateScore - 1;
+        score = result == -TableMated ? MateScore - 1 : 2 * result + MateScore - 1;
     }
     return true;
 }
@@ -193,15 +181,15 @@ static std::int64_t ShownTime() {
 }
 
 static int ShownScore(int score) {
-    if (score > MateShowZone) return score + MateShowShift;
-    if (score < -MateShowZone) return score - MateShowShift;
+    if (score > MateZone) return score + MateShowShift;
+    if (score < -MateZone) return score - MateShowShift;
     return score;
 }
 
 // "pv" piece of a UCI line: a mate count, or centipawns with the bound word.
 static std::string ScoreText(int shown, char boundMark) {
-    if (shown > MateLineZone) return "score mate " + std::to_string((32768 - shown) / 2) + " ";
-    if (shown < -MateLineZone) return "score mate " + std::to_string(-((shown + 32767) / 2)) + " ";
+    if (shown > ShownMateZone) return "score mate " + std::to_string((ShownMate - shown) / 2) + " ";
+    if (shown < -ShownMateZone) return "score mate " + std::to_string(-((shown + ShownMate - 1) / 2)) + " ";
     std::string text = "score cp " + std::to_string(shown) + " ";
     if (boundMark == 'l') text += "upperbound ";
     else if (boundMark == 'h') text += "lowerbound ";
@@ -210,7 +198,7 @@ static std::string ScoreText(int shown, char boundMark) {
 
 static std::string PvText() {
     std::string text;
-    for (int i = 1; i <= pvEnd[1]; i++) text += MoveText(pvTable[1][i], true) + " ";
+    for (int i = 1; i <= pvEnd[1]; i++) text += MoveText(pvTable[1][i]) + " ";
     return text;
 }
 

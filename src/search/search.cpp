@@ -21,12 +21,6 @@ std::uint32_t tablebaseHits;
 std::int64_t searchStartTime;
 std::int64_t lastClockReading;
 
-// Beyond this ply a node is not searched.
-static constexpr int SearchMaxPly = 49;
-static constexpr int FiftyMoveLimit = 100;
-// Scores beyond this are mate scores: no null move is tried with beta out there, and a null move
-// refuted by one shows a mate threat.
-static constexpr int MateZone = 32600;
 // Null move: searched this much shallower, with the static score checked first above NullEvalDepth,
 // and verified by a search VerifyReduction shallower when the side has few piece units and depth to spare.
 static constexpr int NullReduction = 4;
@@ -46,15 +40,15 @@ static constexpr int ReductionQuietMoves = 3;
 // A pawn ending reached by capturing a piece is searched this much deeper.
 static constexpr int PawnEndingExtension = 3;
 
-static constexpr int MatedAt(int ply) { return ply - MateScore - 1; }
-
-bool TimeUp() {
+// Reads the clock and reloads the node countdown: true when the move's budget is spent.
+static bool TimeUp() {
     lastClockReading = NowMs();
     nodesToCheck = clockCheckInterval;
     return (lastClockReading - searchStartTime) / 10 >= moveTimeBudget;
 }
 
-bool IsMated(Side side, int ply) {
+// The side to move at ply is in check and has no evasion.
+static bool IsMated(Side side, int ply) {
     if (!plyState[ply].inCheck) return false;
     plyState[ply].pickStage = 0;
     NextEvasion(side, ply);
@@ -283,7 +277,7 @@ int Search(Side side, int alpha, int beta, int ply, int depth, bool allowNull) {
     const bool pvNode = beta - alpha != 1;
     if (depth <= 0) return Quiesce(side, alpha, beta, ply, pvNode ? ply + 1 : ply);
     if (nodesToCheck <= 0 && TimeUp()) searchAborted = true;
-    if (ply > SearchMaxPly || searchAborted) return beta;
+    if (ply > MaxPly || searchAborted) return beta;
     PlyState& row = plyState[ply];
     if (fiftyCount[ply - 1] >= FiftyMoveLimit) return IsMated(side, ply) ? MatedAt(ply) : 0;
     keyHistory[rootFifty + ply - 1] = row.hashKey;
@@ -295,11 +289,11 @@ int Search(Side side, int alpha, int beta, int ply, int depth, bool allowNull) {
     row.hashMove = 0;
 
     const int hashScore = ProbeHash(side, depth, ply, beta, node.mateThreat, allowNull);
-    if (hashScore != NoHashScore && !pvNode && HashCutoff(hashScore, row.hashBound, alpha, beta)) return hashScore;
+    if (hashScore != NoScore && !pvNode && HashCutoff(hashScore, row.hashBound, alpha, beta)) return hashScore;
 
     if (tablebasesPresent && PopCount(Occupied) <= 4) {
         const int result = ProbeTablebase(side, ply);
-        if (result != NoTablebaseScore) {
+        if (result != NoScore) {
             tablebaseHits++;
             return side == Black ? -result : result;
         }

@@ -15,12 +15,6 @@ extern std::int64_t lastClockReading; // milliseconds, the latest clock reading 
 // allowNull is false right after a null move and in re-searches that must not try one.
 int Search(Side side, int alpha, int beta, int ply, int depth, bool allowNull);
 
-// Reads the clock and reloads the node countdown: true when the move's budget is spent.
-bool TimeUp();
-
-// The side to move at ply is in check and has no evasion.
-bool IsMated(Side side, int ply);
-
 // A pawn move to a square no enemy pawn can stop or take on its way.
 bool PassedPawnMove(Side side, int kind, Square to);
 

@@ -31,7 +31,7 @@ void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
 }
 
 // Sliders and pawns can uncover a man behind them on the line to the target; knights and kings cannot.
-static bool CanUncover(int kind) { return kind == 1 || kind == 3 || kind == 4 || kind == 5; }
+static bool CanUncover(int kind) { return kind == PawnType || kind == BishopType || kind == RookType || kind == QueenType; }
 
 // The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
 static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
@@ -55,7 +55,7 @@ int StaticExchange(Side side, Move move) {
     const int promotion = PromotionKind(move);
     int gain[MaxGains];
     Bitboard attackers = AttackersOf(to);
-    int onSquare = promotion ? PieceValue[promotion + 6] - 100 : PieceValue[PieceOn(from) + 6];
+    int onSquare = promotion ? PieceValue[promotion + 6] - MaterialValue[PawnType] : PieceValue[PieceOn(from) + 6];
     gain[1] = PieceValue[PieceOn(to) + 6] + (promotion ? PieceValue[promotion + 6] : 0);
     attackers &= ~SquareBit[from];
     if (CanUncover(MovingKind(move))) AddXrayAttacker(from, Direction[to][from], attackers);

@@ -4,11 +4,16 @@
 #include <array>
 
 #include "board/params.h"
+#include "board/score.h"
 
-// Exchange values by piece code + 6 (black king .. white king); the king is worth the mate score, so a
-// line in which a king is recaptured is never the one chosen.
-inline constexpr std::array<int, 13> PieceValue = {32700, 1200, 600, 400, 400, 100, 0,
-                                                   100,   400,  400, 600, 1200, 32700};
+// Exchange values by piece code + 6 (black king .. white king): the material values, and the king worth
+// the mate score, so that a line in which a king is recaptured is never the one chosen.
+inline constexpr std::array<int, 13> PieceValue = [] {
+    std::array<int, 13> value{};
+    for (int kind = PawnType; kind <= QueenType; kind++) value[6 + kind] = value[6 - kind] = MaterialValue[kind];
+    value[6 + KingType] = value[6 - KingType] = MateScore;
+    return value;
+}();
 
 // Material the side playing move gains (0 or more: the move loses nothing), in PieceValue units.
 // Works for quiet moves too. Reads the board and changes nothing.

@@ -15,14 +15,13 @@
 
 bool mateFound;
 int lastScore;
-int savedTimeBudget;
+static int savedTimeBudget;  // the budget put aside while the raised budget is in force
 
 static constexpr int FirstDepth = 3;
-static constexpr int MaxDepth = 50;
+// Iterations without a depth limit: the node search stops at MaxPly, so deeper ones add nothing.
+static constexpr int MaxDepth = MaxPly + 1;
 // The aspiration window's half width around the last score.
 static constexpr int AspirationWidth = 40;
-// Scores beyond this are mates: they end the iteration and open the window fully.
-static constexpr int MateBound = 32200;
 // Two iterations in a row finding a mate end the search.
 static constexpr int MateIterations = 2;
 // A root move into a tablebase position ends the search after this depth.

@@ -5,7 +5,6 @@
 
 extern bool mateFound;        // the chosen move mates at once
 extern int lastScore;         // score of the last completed iteration, 0 until one completes
-extern int savedTimeBudget;   // the budget put aside while the raised budget is in force
 
 // The move to play for sideToMove under the current time budget and depth limit, 0 when there is none.
 Move Think();

@@ -97,8 +97,8 @@ TEST(Tables, EdgeCasesOfTheLineTables) {
     EXPECT_EQ(Between[4][5], 0u);
     EXPECT_EQ(Between[4][4], 0u);
     EXPECT_EQ(Distance[0][63], 7);
-    EXPECT_EQ(PopCount(WithinTwo[0]), 9);
-    EXPECT_EQ(PopCount(WithinTwo[27]), 25);
+    EXPECT_EQ(Distance[27][9], 2);
+    EXPECT_EQ(Distance[27][60], 4);
 }
 
 TEST(Tables, PieceAndPawnMasks) {
@@ -130,7 +130,6 @@ TEST(Tables, CoordinatesCastlingAndKingPairs) {
     EXPECT_EQ(Mailbox[SquareCode[0] + 10 - 11].onBoard, 0);
     EXPECT_EQ(CastleMask[4], 252);
     EXPECT_EQ(CastleMask[63], 251);
-    EXPECT_EQ(WhiteShortCastle, CastleFlag | 0x60000u | 6u << 8 | 4u);
     int counted = 0, legal = 0;
     for (int t = 0; t < 10; t++)
         for (int k = 0; k < 64; k++)

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "board/init.h"
+#include "../search/searchtest.h"
+#include "control/engine.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "helpers.h"
@@ -172,13 +174,26 @@ TEST_F(Book, FewerThanTwoLinesSwitchTheBookOff) {
         const Move move = ChooseBookMove();
         EXPECT_EQ(move != 0, c.played);
         EXPECT_EQ(bookEnabled, c.played);
-        EXPECT_EQ(movesLeft, c.played ? 39 : 0);
+        EXPECT_EQ(movesLeft, 0);  // the engine's turn counts a book move, not the book
         if (move) {
             EXPECT_TRUE(move == FindMove("e2e4") || move == FindMove("d2d4"));
         }
         bookEnabled = false;
         EXPECT_EQ(ChooseBookMove(), 0u);
     }
+    SetTimeDefaults();
+}
+
+// The engine's turn counts a book move as one of the time control's moves.
+TEST_F(Book, ABookMoveCountsForTheTimeControl) {
+    LoadBytes(BookOf({"e2e4 e7e5", "d2d4 d7d5"}));
+    NewGame();
+    bookEnabled = true;
+    movesPerSession = 40;
+    movesLeft = 0;
+    const std::string output = OutputOf([] { PlayEngineMove(); });
+    EXPECT_TRUE(output == "bestmove e2e4\n" || output == "bestmove d2d4\n") << output;
+    EXPECT_EQ(movesLeft, 39);
     SetTimeDefaults();
 }
 

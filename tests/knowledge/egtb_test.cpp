@@ -77,7 +77,7 @@ TEST_F(Egtb, ByteEntriesBecomeMateScores) {
     EXPECT_EQ(ProbeTablebase(Black, 4), -(32700 - 4 - 6 + 1));
 
     const std::pair<int, int> others[] = {{126, 32701 - 4}, {0, 0}, {123, 0}, {125, 0},
-                                          {127, NoTablebaseScore}, {110, NoTablebaseScore}};
+                                          {127, NoScore}, {110, NoScore}};
     for (const auto& [byte, score] : others) {
         SCOPED_TRACE(byte);
         LoadPosition("4k3/8/8/8/8/8/8/Q3K3 b - -");
@@ -103,7 +103,7 @@ TEST_F(Egtb, ShortMissingOrUnreadableFilesAreNotLoaded) {
     EXPECT_FALSE(LoadTablebase(TablebaseSignature::KQK));
 
     LoadPosition("4k3/8/8/8/8/8/8/Q3K3 b - -");
-    EXPECT_EQ(ProbeTablebase(Black, 1), NoTablebaseScore);
+    EXPECT_EQ(ProbeTablebase(Black, 1), NoScore);
     EXPECT_EQ(ProbeTablebaseFile(Black), TablebaseNoInformation);
 
     egtbPath = (folder / "nowhere").string() + "/";
@@ -123,7 +123,7 @@ TEST_F(Egtb, BitTablesLoadOnlyWithTheirPresenceFiles) {
     WriteBits("KPKRAB.bbw", HalfBitSize);
     WriteBits("KPKRAB.bbb", HalfBitSize);
     LoadPosition("4k3/8/8/8/8/8/P7/r3K3 w - -");
-    EXPECT_EQ(ProbeTablebase(White, 1), NoTablebaseScore);
+    EXPECT_EQ(ProbeTablebase(White, 1), NoScore);
     EXPECT_FALSE(TablebaseLoaded(TablebaseSignature::KPKRAB));
     WriteBits("KRKPAB.bbw", HalfBitSize);
     WriteBits("KRKPAB.bbb", HalfBitSize);
@@ -239,6 +239,6 @@ TEST_F(Egtb, MaterialWithoutATableHasNoAnswer) {
     for (const char* fen : {"4k3/8/8/8/8/8/8/QQR1K3 w - -", "4k3/8/8/8/8/8/8/NN2K3 w - -", "4k3/8/8/8/8/8/8/4K3 w - -"}) {
         SCOPED_TRACE(fen);
         LoadPosition(fen);
-        EXPECT_EQ(ProbeTablebase(White, 1), NoTablebaseScore);
+        EXPECT_EQ(ProbeTablebase(White, 1), NoScore);
     }
 }

@@ -6,15 +6,12 @@
 #include "board/init.h"
 #include "helpers.h"
 #include "movegen/captures.h"
+#include "movegen/movetext.h"
 
 // The row as coordinate words with a promotion letter, in list order.
 static std::vector<std::string> Names(const Move* list) {
     std::vector<std::string> names;
-    for (Move i = 1; i <= list[0]; i++) {
-        std::string name = std::string(SquareNames[FromSquare(list[i])]) + std::string(SquareNames[ToSquare(list[i])]);
-        if (list[i] & PromotionFlag) name += "  nbrq"[PromotionKind(list[i])];
-        names.push_back(name);
-    }
+    for (Move i = 1; i <= list[0]; i++) names.push_back(MoveText(list[i]));
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "helpers.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
+#include "movegen/movebits.h"
 #include "search/hash.h"
 
 // Makes every generated move to depth, checking every derived set and key after each make and
@@ -72,6 +73,7 @@ TEST(Make, MaterialAndRightsOfSpecialMoves) {
 
 TEST(Make, CastlingMovesKingAndRookAndIllegalMovesAreReported) {
     InitEngineOnce();
+    EXPECT_EQ(WhiteShortCastle, CastleFlag | 0x60000u | 6u << 8 | 4u);
     LoadPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
     ASSERT_TRUE(MakeMove(White, WhiteShortCastle, 1));
     EXPECT_EQ(WhiteKing, SquareBit[6]);

@@ -4,15 +4,13 @@
 #include "eval/eval.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 #include "search/pv.h"
 #include "searchtest.h"
 
 static std::string CheckList(int ply) {
     std::string text;
-    for (Move i = 1; i <= CaptureList[ply][0]; i++) {
-        const Move m = CaptureList[ply][i];
-        text += std::string(SquareNames[FromSquare(m)]) + std::string(SquareNames[ToSquare(m)]) + " ";
-    }
+    for (Move i = 1; i <= CaptureList[ply][0]; i++) text += MoveText(CaptureList[ply][i]) + " ";
     return text;
 }
 

@@ -69,7 +69,7 @@ TEST(TransTable, AllocationGivesPowersOfTwoAndEmptyTables) {
     AllocateHash(131072);
     EXPECT_EQ(hashBuckets, 131072u);
     bool mateThreat = false, allowNull = true;
-    EXPECT_EQ(ProbeHash(White, 1, 3, 0, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(White, 1, 3, 0, mateThreat, allowNull), NoScore);
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
@@ -82,7 +82,7 @@ TEST(TransTable, ProbeReportsMoveBoundAndThreats) {
 
     // The entry is too shallow for its score, but its move, threat and bound still count.
     SetRow(3, key);
-    EXPECT_EQ(ProbeHash(Black, 7, 3, -100, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(Black, 7, 3, -100, mateThreat, allowNull), NoScore);
     EXPECT_EQ(plyState[3].hashMove, 99u);
     EXPECT_TRUE(mateThreat);
     EXPECT_FALSE(allowNull);
@@ -96,9 +96,9 @@ TEST(TransTable, ProbeReportsMoveBoundAndThreats) {
 
     // The other side's table and a key differing in its high half hold nothing.
     SetRow(3, key);
-    EXPECT_EQ(ProbeHash(White, 1, 3, 0, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(White, 1, 3, 0, mateThreat, allowNull), NoScore);
     SetRow(3, key ^ (1ull << 40));
-    EXPECT_EQ(ProbeHash(Black, 1, 3, 0, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(Black, 1, 3, 0, mateThreat, allowNull), NoScore);
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
@@ -116,7 +116,7 @@ TEST(TransTable, ScoresComeBackAsStored) {
         StoreHash(White, c.depth, 20, BoundExact, c.score, 5, false);
         bool mateThreat = false, allowNull = true;
         EXPECT_EQ(ProbeHash(White, c.storedDepth, 20, 0, mateThreat, allowNull), c.probedScore);
-        EXPECT_EQ(ProbeHash(White, c.storedDepth + 1, 20, 0, mateThreat, allowNull), NoHashScore);
+        EXPECT_EQ(ProbeHash(White, c.storedDepth + 1, 20, 0, mateThreat, allowNull), NoScore);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(TransTable, SameKeyShallowerStoreKeepsTheDeeperResultOutsideEndgames) {
 
     SetRow(5, key, 14);  // both sides below 15 units: the newest result wins
     StoreHash(White, 2, 5, BoundExact, 10, 45, false);
-    EXPECT_EQ(ProbeHash(White, 8, 5, 0, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(White, 8, 5, 0, mateThreat, allowNull), NoScore);
     EXPECT_EQ(ProbeHash(White, 2, 5, 0, mateThreat, allowNull), 10);
     EXPECT_EQ(plyState[5].hashMove, 45u);
 }
@@ -161,7 +161,7 @@ TEST(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
         for (int i = 0; i < 4; i++) {
             bool mateThreat = false, allowNull = true;
             SetRow(6, (static_cast<std::uint64_t>(i + 1) << 32) | 7);
-            EXPECT_EQ(ProbeHash(White, 0, 6, 0, mateThreat, allowNull) == NoHashScore, i == c.replaced) << i;
+            EXPECT_EQ(ProbeHash(White, 0, 6, 0, mateThreat, allowNull) == NoScore, i == c.replaced) << i;
         }
     }
 }
@@ -173,8 +173,8 @@ TEST(TransTable, ClearEmptiesBothTables) {
     StoreHash(Black, 3, 3, BoundExact, 1, 2, false);
     ClearHash();
     bool mateThreat = false, allowNull = true;
-    EXPECT_EQ(ProbeHash(White, 0, 3, 0, mateThreat, allowNull), NoHashScore);
-    EXPECT_EQ(ProbeHash(Black, 0, 3, 0, mateThreat, allowNull), NoHashScore);
+    EXPECT_EQ(ProbeHash(White, 0, 3, 0, mateThreat, allowNull), NoScore);
+    EXPECT_EQ(ProbeHash(Black, 0, 3, 0, mateThreat, allowNull), NoScore);
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
@@ -196,7 +196,7 @@ TEST(TransTable, StorePVGivesTheRootLineAsHashMoves) {
     StorePV(White, 1);
     EXPECT_EQ(BoardSnapshot::Take(), before);
     bool mateThreat = false, allowNull = true;
-    EXPECT_EQ(ProbeHash(White, 1, 1, 0, mateThreat, allowNull), NoHashScore);  // depth 0: a move only
+    EXPECT_EQ(ProbeHash(White, 1, 1, 0, mateThreat, allowNull), NoScore);  // depth 0: a move only
     EXPECT_EQ(plyState[1].hashMove, e4);
     MakeMove(White, e4, 1);
     EXPECT_EQ(ProbeHash(Black, 0, 2, 0, mateThreat, allowNull), 0);

@@ -1,5 +1,6 @@
 #include "search/history.h"
 
+#include <array>
 #include <fstream>
 
 #include "board/init.h"
@@ -9,6 +10,8 @@
 #include "helpers.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
+#include "movegen/movebits.h"
+#include "movegen/movetext.h"
 
 TEST(History, QuietCutoffsFillCountersAndKillers) {
     InitEngineOnce();
@@ -95,4 +98,48 @@ TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
             }
     }
     EXPECT_GT(positions, 100);
+}
+
+// The generator and the validity test share one castling rule: a castling word is valid exactly when
+// the generator gives it and the king does not land in check.
+TEST(IsValidMove, CastlingAgreesWithTheGenerator) {
+    InitEngineOnce();
+    static constexpr const char* Fens[] = {
+        "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",      // every castling free
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",
+        "r3k2r/8/8/8/8/8/8/R3K2R w Kq -",        // rights given up
+        "r3k2r/8/8/8/4r3/8/8/R3K2R w KQkq -",    // the king in check
+        "r3kr2/8/8/8/8/8/8/R3K2R w KQq -",       // the square the king passes attacked
+        "r3k1r1/8/8/8/8/8/8/R3K2R w KQq -",      // the king's last square attacked
+        "3rk2r/8/8/8/8/8/8/R3K2R w KQk -",       // d1 attacked
+        "2r1k2r/8/8/8/8/8/8/R3K2R w KQk -",      // c1 attacked
+        "1r2k2r/8/8/8/8/8/8/R3K2R w KQk -",      // b1 attacked: the king never crosses it
+        "r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq -",    // the paths blocked
+        "r3k2r/8/8/8/8/8/6B1/R3K2R b KQkq -",    // the a8 rook attacked: castling long is still allowed
+        "r3k2r/8/8/8/8/6b1/8/R3K2R w KQkq -",    // a bishop's check from g3
+        "r3k2r/3N4/8/8/8/8/8/R3K2R b KQkq -",    // a knight on d7 attacks f8 and b8
+        "r3k2r/8/8/8/8/8/8/4K3 b kq -",
+    };
+    int valid = 0, refused = 0;
+    for (const char* fen : Fens) {
+        SCOPED_TRACE(fen);
+        LoadPosition(fen);
+        const Side side = sideToMove;
+        GenerateQuiet(side, 1);
+        const Move* list = QuietList[1];
+        for (Move castling : side == White ? std::array{WhiteShortCastle, WhiteLongCastle}
+                                           : std::array{BlackShortCastle, BlackLongCastle}) {
+            bool generated = false;
+            for (Move i = 1; i <= list[0]; i++) generated |= list[i] == castling;
+            bool legal = false;
+            if (generated) {
+                legal = MakeMove(side, castling, 1);
+                UnmakeMove(side, castling);
+            }
+            EXPECT_EQ(IsValidMove(side, castling, 1), legal) << MoveText(castling);
+            (legal ? valid : refused)++;
+        }
+    }
+    EXPECT_GT(valid, 0);
+    EXPECT_GT(refused, 0);
 }

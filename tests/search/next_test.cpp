@@ -5,12 +5,13 @@
 #include "board/init.h"
 #include "movegen/escape.h"
 #include "movegen/genmoves.h"
+#include "movegen/movetext.h"
 #include "search/history.h"
 #include "searchtest.h"
 
 static std::string Names(const std::vector<Move>& moves) {
     std::string text;
-    for (Move m : moves) text += std::string(SquareNames[FromSquare(m)]) + std::string(SquareNames[ToSquare(m)]) + " ";
+    for (Move m : moves) text += MoveText(m) + " ";
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 
 namespace fs = std::filesystem;
 
@@ -190,8 +191,7 @@ static std::vector<std::pair<std::string, int>> LegalMovesWithReads() {
         for (Move i = 1; i <= list[0]; i++) {
             const Move move = list[i];
             if (MakeMove(sideToMove, move, 1))
-                moves.push_back({std::string(SquareNames[FromSquare(move)]) + std::string(SquareNames[ToSquare(move)]),
-                                 ProbeTablebaseFile(sideToMove ^ 1)});
+                moves.push_back({MoveText(move), ProbeTablebaseFile(sideToMove ^ 1)});
             UnmakeMove(sideToMove, move);
         }
     return moves;

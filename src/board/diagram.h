@@ -1,4 +1,4 @@
-// Board-shaped evaluation tables written as diagrams, and the mirror through which Black reads them.
+// Board-shaped tables written as diagrams, and the mirrors through which Black reads them.
 #pragma once
 
 #include <array>
@@ -24,7 +24,11 @@ consteval SquareTable MirrorFiles(const SquareTable& table) {
 // A square by its name, "a1" .. "h8".
 consteval Square SquareOf(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
-// Tables are written for White; Black reads a square table at 63 - square (rank and file mirrored)
-// and a by-rank table at 9 - rank.
-template <Side S> constexpr Square Relative(Square s) { return S == White ? s : 63 - s; }
-template <Side S> constexpr int RelativeRank(int rank) { return S == White ? rank : 9 - rank; }
+// Tables are written for White; Black reads a square table at 63 - square (ranks and files mirrored)
+// and a by-rank table at 9 - rank. A square named for White is Black's with the ranks alone mirrored.
+template <Side S>
+constexpr Square MirrorRanksAndFiles(Square s) { return S == White ? s : 63 - s; }
+template <Side S>
+constexpr Square MirrorRanks(Square s) { return S == White ? s : s ^ 56; }
+template <Side S>
+constexpr int RelativeRank(int rank) { return S == White ? rank : 9 - rank; }
