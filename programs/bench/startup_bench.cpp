@@ -25,7 +25,6 @@ static constexpr const char* DefaultBook = "play/book.bk";
 struct EngineRun {
     double ms;     // on the wall
     double cpuMs;  // processor time, user and system
-    long peakKb;
 };
 
 // Runs the engine in folder with the lines of input as its standard input and its output thrown away.
@@ -47,8 +46,42 @@ static bool RunEngine(const fs::path& engine, const fs::path& folder, const std:
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.cpuMs = 1000.0 * (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    run.peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The engine's peak resident memory (VmHWM, in KB) after the search the commands ask for, read while it
+// waits for the next command: a figure of the engine's own, not of the bench it was started from.
+static long PeakAfterSearch(const fs::path& engine, const fs::path& folder, const std::string& commands) {
+    int toEngine[2], fromEngine[2];
+    if (pipe(toEngine) != 0 || pipe(fromEngine) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0 || dup2(toEngine[0], 0) < 0 || dup2(fromEngine[1], 1) < 0) _exit(127);
+        close(toEngine[1]);
+        close(fromEngine[0]);
+        execl(engine.c_str(), engine.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toEngine[0]);
+    close(fromEngine[1]);
+    bool written = write(toEngine[1], commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; written && output.find("move ") == std::string::npos &&
+                    (n = read(fromEngine[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    long peakKb = -1;
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peakKb = std::stol(line.substr(6));
+    written = write(toEngine[1], "quit\n", 5) == 5;
+    close(toEngine[1]);
+    while (read(fromEngine[0], buffer, sizeof buffer) > 0) {}
+    close(fromEngine[0]);
+    int exitStatus = 0;
+    waitpid(child, &exitStatus, 0);
+    return written ? peakKb : -1;
 }
 
 // Bytes of the transposition tables and the pawn hash that the configuration file in folder asks for.
@@ -67,7 +100,7 @@ static double ConfiguredTableBytes(const fs::path& folder) {
 
 // A search to depth 8 of a middlegame, out of the book.
 static constexpr const char* ShortSearch =
-    "xboard\nsetboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nsd 8\ngo\nquit\n";
+    "xboard\nsetboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\nsd 8\ngo\n";
 // One bucket and one pawn-hash entry: what stays resident is the engine without its tables. The
 // comment lines make the file as long as the engine asks of a configuration file.
 static constexpr const char* SmallestTables =
@@ -91,9 +124,9 @@ void BenchStartUp() {
         ok = RunEngine(engine, folder, "quit\n", run);
         if (i == 0 || run.ms < best.ms) best = run;
     }
-    EngineRun searched{}, bare{};
-    ok = ok && RunEngine(engine, folder, ShortSearch, searched) && RunEngine(engine, small, ShortSearch, bare);
-    if (!ok) {
+    const long searchedKb = ok ? PeakAfterSearch(engine, folder, ShortSearch) : -1;
+    const long bareKb = ok ? PeakAfterSearch(engine, small, ShortSearch) : -1;
+    if (!ok || searchedKb < 0 || bareKb < 0) {
         std::printf("start-up: the engine program failed\n");
     } else {
         const double tablesMb = ConfiguredTableBytes(folder) / 1048576.0;
@@ -101,7 +134,7 @@ void BenchStartUp() {
         std::printf("  launch to quit        %6.1f ms  (%.1f ms processor time)\n", best.ms, best.cpuMs);
         std::printf("  resident after a search to depth 8: %.1f MB with %.1f MB of tables configured,"
                     " %.1f MB with the smallest tables\n",
-                    searched.peakKb / 1024.0, tablesMb, bare.peakKb / 1024.0);
+                    searchedKb / 1024.0, tablesMb, bareKb / 1024.0);
     }
     fs::remove_all(folder, error);
     fs::remove_all(small, error);
