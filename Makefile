@@ -19,8 +19,12 @@ deps:
 	if [ -n "$$missing" ]; then apt-get update && DEBIAN_FRONTEND=noninteractive \
 	  apt-get install -y --no-install-recommends $$missing; fi
 
-$(RELEASE)/build.ninja: | deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The release build is profile-guided: it builds an instrumented bench in build/release/train, runs
+# its short workload (perft, evaluation and search positions) and compiles with the profile it
+# recorded, training again whenever a source changes. A changed Makefile reconfigures the folder.
+$(RELEASE)/build.ninja: Makefile | deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE
+	@touch $@
 
 $(SANITIZE)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON

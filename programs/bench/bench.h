@@ -6,14 +6,20 @@
 // The signature every commit keeps; a commit that changes it ends its message with "Bench: N".
 inline constexpr std::uint64_t ExpectedSignature = 14904175;
 
+// The size of a run: the full figures, or the short fixed workload that the profile-guided build
+// trains on and that instruction-count profiles measure.
+enum class BenchSize { Full, Short };
+
 // Leaves per second of perft without bulk counting, best of three runs.
-void BenchPerft();
+void BenchPerft(BenchSize size);
 // Full evaluations per second over fixed positions, with the pawn hash warm and cold.
-void BenchEvaluation();
+void BenchEvaluation(BenchSize size);
 // The default book's size and lines, and microseconds per probe from the start position and deeper.
 void BenchBook();
 // Nodes, move and score of fixed positions set up and searched to a fixed depth through the host's
-// commands; returns the total node count, the signature of search and evaluation.
-std::uint64_t BenchSearch();
+// commands; returns the total node count, the signature of search and evaluation (at the full size).
+std::uint64_t BenchSearch(BenchSize size);
 // In-memory tablebase probes per second on the tables of play/, and root reads from disk per second.
 void BenchTablebases();
+// The engine program's start-up time and its resident memory beside the tables it is configured for.
+void BenchStartUp();

@@ -68,26 +68,23 @@ static constexpr const char* EvalPositions[] = {
     "r3kb1r/pppqpppp/2np1n2/8/3P4/2N1PN2/PPP2PPP/R1BQKB1R b KQkq -",
 };
 
-static constexpr int Rounds = 3;
-static constexpr int CallsPerPosition = 20000;
-
-// Evaluations per second, best of three rounds; cold empties the position's pawn-hash slot before
+// Evaluations per second, best of the rounds; cold empties the position's pawn-hash slot before
 // every call, so the pawn structure is computed afresh each time.
-static double EvaluationsPerSecond(bool cold, std::int64_t& checksum) {
+static double EvaluationsPerSecond(bool cold, int rounds, int callsPerPosition, std::int64_t& checksum) {
     double best = 0;
-    for (int round = 0; round < Rounds; round++) {
+    for (int round = 0; round < rounds; round++) {
         checksum = 0;
         std::int64_t calls = 0, ms = 0;
         for (const char* fen : EvalPositions) {
             SetupFromFen(fen);
             PawnHashEntry& slot = pawnHashTable[plyState[1].pawnKey & pawnHashMask];
             const std::int64_t start = NowMs();
-            for (int i = 0; i < CallsPerPosition; i++) {
+            for (int i = 0; i < callsPerPosition; i++) {
                 if (cold) slot.key = ~plyState[1].pawnKey;
                 checksum += Evaluate(sideToMove, 1, -MateScore, MateScore);
             }
             ms += NowMs() - start;
-            calls += CallsPerPosition;
+            calls += callsPerPosition;
         }
         const double rate = ms > 0 ? static_cast<double>(calls) * 1000.0 / static_cast<double>(ms) : 0.0;
         if (rate > best) best = rate;
@@ -95,12 +92,16 @@ static double EvaluationsPerSecond(bool cold, std::int64_t& checksum) {
     return best;
 }
 
-void BenchEvaluation() {
+void BenchEvaluation(BenchSize size) {
+    // The short run: one round of a tenth of the calls.
+    const bool full = size == BenchSize::Full;
+    const int rounds = full ? 3 : 1, calls = full ? 20000 : 2000;
     AllocatePawnHash(DefaultPawnHashEntries);
     std::int64_t warmSum = 0, coldSum = 0;
-    const double warm = EvaluationsPerSecond(false, warmSum);
-    const double cold = EvaluationsPerSecond(true, coldSum);
-    std::printf("evaluation (%zu positions, full window, best of three runs)\n", std::size(EvalPositions));
+    const double warm = EvaluationsPerSecond(false, rounds, calls, warmSum);
+    const double cold = EvaluationsPerSecond(true, rounds, calls, coldSum);
+    std::printf("evaluation (%zu positions, full window, %s)\n", std::size(EvalPositions),
+                full ? "best of three runs" : "short run");
     std::printf("  pawn hash warm    %6.2f M evaluations/s\n", warm / 1e6);
     std::printf("  pawn hash cold    %6.2f M evaluations/s\n", cold / 1e6);
     std::printf("  score sum %lld%s\n", static_cast<long long>(warmSum),

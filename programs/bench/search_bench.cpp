@@ -13,6 +13,7 @@
 #include "search/think.h"
 
 static constexpr int BenchDepth = 9;
+static constexpr int ShortDepth = 7;
 // Seconds a move: the depth, not the clock, ends every search.
 static constexpr int BenchMoveSeconds = 86400;
 
@@ -54,13 +55,14 @@ static constexpr const char* BenchPositions[] = {
     "8/pp3k2/2p5/5p2/5P2/2P5/PP3K2/8 w - -",
 };
 
-std::uint64_t BenchSearch() {
+std::uint64_t BenchSearch(BenchSize size) {
+    const int depth = size == BenchSize::Full ? BenchDepth : ShortDepth;
     AllocateHash(StartHashBuckets);
     AllocatePawnHash(DefaultPawnHashEntries);
     xboardMode = true;  // the protocol's commands, without the interrupt handling of the "xboard" command
     ExecuteCommand("st " + std::to_string(BenchMoveSeconds));
-    ExecuteCommand("sd " + std::to_string(BenchDepth));
-    std::printf("search to depth %d through setboard and go, tables emptied before each position\n", BenchDepth);
+    ExecuteCommand("sd " + std::to_string(depth));
+    std::printf("search to depth %d through setboard and go, tables emptied before each position\n", depth);
     std::fflush(stdout);  // the engine's own lines are written unbuffered
     std::uint64_t totalNodes = 0;
     std::int64_t totalMs = 0;
@@ -84,8 +86,9 @@ std::uint64_t BenchSearch() {
     }
     xboardMode = false;
     const double cpuSeconds = static_cast<double>(ProcessorMs() - cpuStart) / 1000.0;
-    std::printf("  signature %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
-                static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
+    std::printf("  %s %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
+                size == BenchSize::Full ? "signature" : "total", static_cast<unsigned long long>(totalNodes),
+                static_cast<long long>(totalMs),
                 totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,
                 cpuSeconds > 0 ? static_cast<double>(totalNodes) / cpuSeconds / 1e6 : 0.0);
     return totalNodes;

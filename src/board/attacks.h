@@ -11,15 +11,15 @@ inline void ToggleOccupied(Square s) {
     OccupiedRotA8H1 ^= SquareBitRotA8H1[s];
 }
 
-inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> (8 * RankIndex[s])) & 255]; }
-inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> (8 * FileIndex[s])) & 255]; }
+inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> RankInnerShift[s]) & 63]; }
+inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> FileInnerShift[s]) & 63]; }
 inline Bitboard GetRookAttacks(Square s) { return GetRankAttacks(s) | GetFileAttacks(s); }
 
 inline Bitboard GetDiagA8H1Attacks(Square s) {
-    return DiagA8H1Attacks[s][(OccupiedRotA8H1 >> DiagA8H1Shift[s]) & DiagA8H1Mask[s]];
+    return DiagA8H1Attacks[s][(OccupiedRotA8H1 >> DiagA8H1InnerShift[s]) & DiagA8H1InnerMask[s]];
 }
 inline Bitboard GetDiagA1H8Attacks(Square s) {
-    return DiagA1H8Attacks[s][(OccupiedRotA1H8 >> DiagA1H8Shift[s]) & DiagA1H8Mask[s]];
+    return DiagA1H8Attacks[s][(OccupiedRotA1H8 >> DiagA1H8InnerShift[s]) & DiagA1H8InnerMask[s]];
 }
 inline Bitboard GetBishopAttacks(Square s) { return GetDiagA8H1Attacks(s) | GetDiagA1H8Attacks(s); }
 

@@ -98,9 +98,11 @@ Bitboard Between[64][64];
 int Direction[64][64];
 int Distance[64][64];
 
-Bitboard RankAttacks[64][256], FileAttacks[64][256];
-Bitboard DiagA1H8Attacks[64][256], DiagA8H1Attacks[64][256];
-int DiagA1H8Mask[64], DiagA8H1Mask[64];
+Bitboard RankAttacks[64][InnerLineCodes], FileAttacks[64][InnerLineCodes];
+Bitboard DiagA1H8Attacks[64][InnerLineCodes], DiagA8H1Attacks[64][InnerLineCodes];
+int RankInnerShift[64], FileInnerShift[64];
+int DiagA1H8InnerShift[64], DiagA8H1InnerShift[64];
+int DiagA1H8InnerMask[64], DiagA8H1InnerMask[64];
 
 Bitboard AdjacentFiles[64], FileAbove[64], FileBelow[64];
 Bitboard AdjacentBelow[64], AdjacentAbove[64];
@@ -201,28 +203,38 @@ static void InitCoordinates() {
     NotFileH = ~FileMask[8];
 }
 
+// The inner squares of a line of length squares start one bit above its first; a line of one square
+// has none, and its shift stays on its own bit.
+static int InnerShift(int shift, int length) { return length > 1 ? shift + 1 : shift; }
+static int InnerMask(int length) { return length > 2 ? (1 << (length - 2)) - 1 : 0; }
+
 static void InitSliderTables() {
     for (int s = 0; s < 64; s++) {
         const int r = RankIndex[s], f = FileIndex[s];
-        DiagA1H8Mask[s] = (1 << DiagA1H8Length[s]) - 1;
-        DiagA8H1Mask[s] = (1 << DiagA8H1Length[s]) - 1;
-        for (int k = 0; k < 256; k++) {
+        RankInnerShift[s] = 8 * r + 1;
+        FileInnerShift[s] = 8 * f + 1;
+        DiagA1H8InnerShift[s] = InnerShift(DiagA1H8Shift[s], DiagA1H8Length[s]);
+        DiagA8H1InnerShift[s] = InnerShift(DiagA8H1Shift[s], DiagA8H1Length[s]);
+        DiagA1H8InnerMask[s] = InnerMask(DiagA1H8Length[s]);
+        DiagA8H1InnerMask[s] = InnerMask(DiagA8H1Length[s]);
+        for (int code = 0; code < InnerLineCodes; code++) {
+            const int k = code << 1;  // the line's occupancy, its end squares empty
             int reversed = 0;
             for (int i = 0; i < 8; i++)
                 if (k & (1 << i)) reversed |= 1 << (7 - i);
             const int onRank = LineAttacks(FileOf[s], reversed, 8);
             const int onFile = LineAttacks(9 - RankOf[s], k, 8);
             for (int b = 0; b < 8; b++) {
-                if (onRank & (1 << b)) RankAttacks[s][k] |= SquareBit[8 * r + 7 - b];
-                if (onFile & (1 << b)) FileAttacks[s][k] |= SquareBit[8 * b + f];
+                if (onRank & (1 << b)) RankAttacks[s][code] |= SquareBit[8 * r + 7 - b];
+                if (onFile & (1 << b)) FileAttacks[s][code] |= SquareBit[8 * b + f];
             }
             const int d8 = DiagA8H1Length[s] - DiagA8H1Place[s];
             const int onA8H1 = LineAttacks(DiagA8H1Place[s], k, DiagA8H1Length[s]);
             const int d1 = DiagA1H8Length[s] - DiagA1H8Place[s];
             const int onA1H8 = LineAttacks(DiagA1H8Place[s], k, DiagA1H8Length[s]);
             for (int b = 0; b < 8; b++) {
-                if (onA8H1 & (1 << b)) DiagA8H1Attacks[s][k] |= SquareBit[s - 7 * (b - d8)];
-                if (onA1H8 & (1 << b)) DiagA1H8Attacks[s][k] |= SquareBit[s + 9 * (b - d1)];
+                if (onA8H1 & (1 << b)) DiagA8H1Attacks[s][code] |= SquareBit[s - 7 * (b - d8)];
+                if (onA1H8 & (1 << b)) DiagA1H8Attacks[s][code] |= SquareBit[s + 9 * (b - d1)];
             }
         }
     }

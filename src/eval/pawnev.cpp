@@ -60,6 +60,8 @@ std::uint32_t pawnHashEntries = 1, pawnHashMask = 0;
 int passedFilesWhite, passedFilesBlack, centreType;
 
 static constexpr std::uint64_t MaxPawnHashEntries = std::uint64_t{1} << 31;
+// Whether an entry was stored since the table was allocated or emptied.
+static bool pawnHashWritten;
 
 std::uint32_t AllocatePawnHash(std::uint64_t entries) {
     if (pawnHashTable != builtInEntry) std::free(pawnHashTable);
@@ -75,14 +77,18 @@ std::uint32_t AllocatePawnHash(std::uint64_t entries) {
         }
     }
     pawnHashMask = pawnHashEntries - 1;
+    pawnHashWritten = false;
     return pawnHashEntries;
 }
 
+// A table nothing was stored in since it came from calloc or was last emptied is left untouched.
 void ClearPawnHash() {
+    if (!pawnHashWritten) return;
     for (std::uint32_t i = 0; i < pawnHashEntries; i++) {
         pawnHashTable[i].key = 0;
         pawnHashTable[i].packed = 0;
     }
+    pawnHashWritten = false;
 }
 
 // Side-relative views of the pawn masks.
@@ -194,6 +200,7 @@ PawnScore EvaluatePawns(int ply) {
     const PawnScore black = PawnTermsOf<Black>(passedFilesBlack);
     centreType = CentreType();
     const PawnScore score{white.mg - black.mg, white.eg - black.eg};
+    pawnHashWritten = true;
     entry.key = key;
     entry.mg = score.mg;
     entry.packed = static_cast<std::uint32_t>(passedFilesWhite | passedFilesBlack << 8 | centreType << 16);

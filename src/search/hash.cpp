@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "board/bitboards.h"
 #include "board/init.h"
@@ -83,7 +84,22 @@ HashBucket* TransTableBlack = &firstBlack;
 std::uint32_t hashBuckets = 1, hashMask = 0;
 int hashAge;
 
-static std::unique_ptr<HashBucket[]> whiteStore, blackStore;
+// The tables live in memory from calloc, which the system hands out as zero pages without touching
+// them: a table costs neither time nor resident memory before the search writes to it.
+struct FreeMemory {
+    void operator()(void* memory) const { std::free(memory); }
+};
+static std::unique_ptr<void, FreeMemory> whiteStore, blackStore;
+// Whether anything was stored since the tables were allocated or emptied.
+static bool hashWritten;
+
+// count empty buckets on a 64-byte boundary inside store, or none when the memory is not there.
+static HashBucket* EmptyBuckets(std::unique_ptr<void, FreeMemory>& store, std::uint32_t count) {
+    store.reset(std::calloc(std::size_t{count} + 1, sizeof(HashBucket)));
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(store.get());
+    constexpr std::uintptr_t Align = alignof(HashBucket);
+    return store ? reinterpret_cast<HashBucket*>((address + Align - 1) & ~(Align - 1)) : nullptr;
+}
 
 static constexpr int AgeBits = 0x7F;
 static constexpr int DepthShift = 7;
@@ -95,16 +111,18 @@ void AllocateHash(std::uint32_t buckets) {
     whiteStore.reset();
     blackStore.reset();
     std::uint32_t count = std::bit_floor(std::max<std::uint32_t>(buckets, 1));
+    HashBucket *white = nullptr, *black = nullptr;
     for (; count > 1; count /= 2) {
-        whiteStore.reset(new (std::nothrow) HashBucket[count]());
-        blackStore.reset(new (std::nothrow) HashBucket[count]());
-        if (whiteStore && blackStore) break;
+        white = EmptyBuckets(whiteStore, count);
+        black = EmptyBuckets(blackStore, count);
+        if (white && black) break;
         whiteStore.reset();
         blackStore.reset();
     }
     if (count == 1) firstWhite = firstBlack = HashBucket{};
-    TransTableWhite = count > 1 ? whiteStore.get() : &firstWhite;
-    TransTableBlack = count > 1 ? blackStore.get() : &firstBlack;
+    TransTableWhite = count > 1 ? white : &firstWhite;
+    TransTableBlack = count > 1 ? black : &firstBlack;
+    hashWritten = false;
     hashBuckets = count;
     hashMask = count - 1;
 }
@@ -154,6 +172,7 @@ static int ReplacementValue(const HashEntry& entry) {
 }
 
 void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, bool mateThreat) {
+    hashWritten = true;
     const PlyState& row = plyState[ply];
     const bool endgame = row.pieceUnits[White] < EndgameUnits && row.pieceUnits[Black] < EndgameUnits;
     const std::uint16_t stored = static_cast<std::uint16_t>(std::clamp(score, -MateScore, MateScore) + MateScore);
@@ -186,8 +205,11 @@ void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, b
 }
 
 void ClearHash() {
-    std::fill_n(TransTableWhite, hashBuckets, HashBucket{});
-    std::fill_n(TransTableBlack, hashBuckets, HashBucket{});
+    if (hashWritten) {
+        std::fill_n(TransTableWhite, hashBuckets, HashBucket{});
+        std::fill_n(TransTableBlack, hashBuckets, HashBucket{});
+        hashWritten = false;
+    }
     ClearPawnHash();
 }
 

@@ -1,5 +1,6 @@
 #include "board/init.h"
 
+#include "board/attacks.h"
 #include "board/bitboards.h"
 #include "helpers.h"
 
@@ -18,7 +19,18 @@ static Bitboard WalkAttacks(int s, Bitboard occupied, std::initializer_list<std:
     return attacks;
 }
 
-TEST(Tables, SliderTablesAgreeWithAWalkOnEveryLineOccupancy) {
+// The board's four occupancies set to the men of one line, for the lookups to read.
+struct LineOccupancy {
+    Bitboard saved[4] = {Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1};
+    LineOccupancy(Bitboard normal, Bitboard rot90, Bitboard rotA1H8, Bitboard rotA8H1) {
+        Occupied = normal, OccupiedRot90 = rot90, OccupiedRotA1H8 = rotA1H8, OccupiedRotA8H1 = rotA8H1;
+    }
+    ~LineOccupancy() {
+        Occupied = saved[0], OccupiedRot90 = saved[1], OccupiedRotA1H8 = saved[2], OccupiedRotA8H1 = saved[3];
+    }
+};
+
+TEST(Tables, SliderLookupsAgreeWithAWalkOnEveryLineOccupancy) {
     InitEngineOnce();
     for (int s = 0; s < 64; s++)
         for (int k = 0; k < 256; k++) {
@@ -39,14 +51,12 @@ TEST(Tables, SliderTablesAgreeWithAWalkOnEveryLineOccupancy) {
                     rotA8H1 |= SquareBitRotA8H1[t];
                 }
             }
-            ASSERT_EQ(RankAttacks[s][k], WalkAttacks(s, rank, {{1, 0}, {-1, 0}})) << s << " " << k;
-            ASSERT_EQ(FileAttacks[s][k], WalkAttacks(s, file, {{0, 1}, {0, -1}})) << s << " " << k;
-            ASSERT_EQ(DiagA1H8Attacks[s][k & DiagA1H8Mask[s]], WalkAttacks(s, diagA1H8, {{1, 1}, {-1, -1}})) << s << " " << k;
-            ASSERT_EQ(DiagA8H1Attacks[s][k & DiagA8H1Mask[s]], WalkAttacks(s, diagA8H1, {{1, -1}, {-1, 1}})) << s << " " << k;
-            // The lookup index is the occupancy byte of the rotated set.
-            ASSERT_EQ((rot90 >> (8 * FileIndex[s])) & 255, static_cast<Bitboard>(k));
-            ASSERT_EQ((rotA1H8 >> DiagA1H8Shift[s]) & DiagA1H8Mask[s], static_cast<Bitboard>(k & DiagA1H8Mask[s]));
-            ASSERT_EQ((rotA8H1 >> DiagA8H1Shift[s]) & DiagA8H1Mask[s], static_cast<Bitboard>(k & DiagA8H1Mask[s]));
+            // Every man of the line is on the board, ends included, the square itself too.
+            const LineOccupancy board(rank, rot90, rotA1H8, rotA8H1);
+            ASSERT_EQ(GetRankAttacks(s), WalkAttacks(s, rank, {{1, 0}, {-1, 0}})) << s << " " << k;
+            ASSERT_EQ(GetFileAttacks(s), WalkAttacks(s, file, {{0, 1}, {0, -1}})) << s << " " << k;
+            ASSERT_EQ(GetDiagA1H8Attacks(s), WalkAttacks(s, diagA1H8, {{1, 1}, {-1, -1}})) << s << " " << k;
+            ASSERT_EQ(GetDiagA8H1Attacks(s), WalkAttacks(s, diagA8H1, {{1, -1}, {-1, 1}})) << s << " " << k;
         }
 }
 
@@ -67,13 +77,13 @@ TEST(Tables, RotatedLayouts) {
 
 TEST(Tables, EdgeCasesOfTheLineTables) {
     InitEngineOnce();
-    for (int k = 2; k < 256; k += 4) {
-        EXPECT_EQ(RankAttacks[0][k], Sq("b1"));
-        EXPECT_EQ(RankAttacks[0][k | 1], Sq("b1"));
-    }
+    // A rook on a1 with a man on b1 sees b1 only, whatever stands further along the rank.
+    for (int code = 1; code < InnerLineCodes; code += 2) EXPECT_EQ(RankAttacks[0][code], Sq("b1"));
     EXPECT_EQ(RankAttacks[0][0], RankMask[1] & ~Sq("a1"));
-    for (int k = 0; k < 256; k++) EXPECT_EQ(DiagA1H8Attacks[7][k], 0u);
-    EXPECT_EQ(DiagA1H8Mask[7], 1);
+    // The a1-h8 diagonal through h1 is h1 alone: nothing to attack, and no occupancy to read.
+    EXPECT_EQ(DiagA1H8Attacks[7][0], 0u);
+    EXPECT_EQ(DiagA1H8InnerMask[7], 0);
+    EXPECT_EQ(DiagA1H8InnerShift[7], 63);
     Bitboard b2g7 = 0;
     for (int i = 1; i < 7; i++) b2g7 |= SquareBit[9 * i];
     EXPECT_EQ(Between[0][63], b2g7);
