@@ -177,3 +177,73 @@ fuzz-smoke: fuzz-build
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
 
 test: fuzz-smoke
+
+# ---- Windows: the programs cross-compiled with MinGW-w64, tested under Wine, and packed in zips. ----
+# build/windows holds the 64-bit build, build/windows-i686 the 32-bit one (built, not tested: Debian's
+# 32-bit Wine would need the i386 architecture added to the machine's package system).
+WINDOWS := build/windows
+WINDOWS32 := build/windows-i686
+WINDOWS_ZIP := build/kelvo-$(VERSION)-windows-x86-64.zip
+WINDOWS32_ZIP := build/kelvo-$(VERSION)-windows-i686.zip
+WINDOWS_PROGRAMS := kelvo kelvo-book kelvo-tbgen
+# Wine in a prefix of the build's own, made once; quiet, and without the .NET and browser add-ons.
+WINE := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64
+WINESERVER := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine /usr/lib/wine/wineserver
+PACKAGES += g++-mingw-w64-x86-64-posix wine64 zip unzip
+
+.PHONY: windows windows32 windows-zip windows32-zip windows-test
+
+$(WINDOWS)/build.ninja: | deps
+	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-x86_64.cmake
+
+# The 32-bit compiler is installed when it is first asked for: no test needs it.
+$(WINDOWS32)/build.ninja: | deps
+	$(MAKE) deps PACKAGES=g++-mingw-w64-i686-posix
+	cmake -S . -B $(WINDOWS32) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
+
+windows: $(WINDOWS)/build.ninja
+	cmake --build $(WINDOWS) --target $(WINDOWS_PROGRAMS)
+
+windows32: $(WINDOWS32)/build.ninja
+	cmake --build $(WINDOWS32) --target $(WINDOWS_PROGRAMS)
+
+$(WINDOWS)/wine/system.reg: | deps
+	$(WINE) wineboot --init
+
+# The default book, made by the Windows book builder itself.
+$(WINDOWS)/book.bk: book/openings.pgn windows $(WINDOWS)/wine/system.reg
+	$(WINE) $(WINDOWS)/kelvo-book.exe --copies 2 -o $@ book/openings.pgn
+
+# A zip: its name, the build folder, the name of the architecture. The readme gets Windows line ends.
+define pack-windows
+	rm -f $(1)
+	sed -e 's/@VERSION@/$(VERSION)/' -e 's/@ARCH@/$(3)/' -e 's/$$/\r/' dist/windows/README.txt \
+	  > $(2)/README.txt
+	cd $(2) && zip -q -X $(CURDIR)/$(1) $(WINDOWS_PROGRAMS:=.exe) README.txt
+	zip -q -X -j $(1) $(WINDOWS)/book.bk
+	unzip -l $(1)
+endef
+
+windows-zip: windows $(WINDOWS)/book.bk
+	$(call pack-windows,$(WINDOWS_ZIP),$(WINDOWS),x86-64)
+
+windows32-zip: windows32 $(WINDOWS)/book.bk
+	$(call pack-windows,$(WINDOWS32_ZIP),$(WINDOWS32),i686)
+
+# The unit tests, the perft suite, transcripts and a match under Wine, then the zip's listing; the
+# Windows book builder writes the same book as the Linux one.
+windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
+	cmake --build $(WINDOWS) --target unit_tests perft_suite bench
+	@# Wine's server with its services kept up from one program to the next (and a minute after the
+	@# last, unless one is up already): a program then starts in seconds on a busy machine, not ten.
+	$(WINESERVER) -p60 2>/dev/null || true
+	ctest --test-dir $(WINDOWS) --output-on-failure
+	$(WINESERVER) -k 2>/dev/null || true
+	$(MAKE) windows-zip
+	cmp $(WINDOWS)/book.bk $(PLAY)/book.bk
+	test "$$(unzip -Z1 $(WINDOWS_ZIP) | LC_ALL=C sort | tr '\n' ' ')" = \
+	  "README.txt book.bk kelvo-book.exe kelvo-tbgen.exe kelvo.exe "
+
+test: windows-test

@@ -41,6 +41,16 @@ void LoadPosition(std::string_view fen) {
     ASSERT_EQ(refusal, nullptr) << fen << ": " << refusal;
 }
 
+int RunInFolder(const std::filesystem::path& folder, const std::filesystem::path& program, const std::string& tail) {
+    const std::string path = std::filesystem::absolute(program).string();
+#ifdef _WIN32
+    return std::system(("cd /d \"" + folder.string() + "\" && \"" + path + "\" " + tail).c_str());
+#else
+    const int status = std::system(("cd '" + folder.string() + "' && '" + path + "' " + tail).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 std::string RunEngine(const std::string& input, std::initializer_list<std::string> files) {
     namespace fs = std::filesystem;
     static int runs = 0;
@@ -50,12 +60,14 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
     fs::create_directories(folder);
     for (const std::string& file : files) fs::copy_file(file, folder / fs::path(file).filename());
     std::ofstream(folder / "input.txt") << input;
-    const std::string command = "cd '" + folder.string() + "' && '" + fs::absolute(KELVO_BINARY).string() +
-                                "' < input.txt > output.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    std::ifstream file(folder / "output.txt");
+    const int status = RunInFolder(folder, KELVO_BINARY, "< input.txt > output.txt 2> errors.txt");
     std::stringstream output;
-    output << file.rdbuf();
+    {
+        // Read as text: the perft and diagnostic lines end in the system's own line ending. Closed
+        // before the folder goes, which Windows refuses while a file in it is open.
+        std::ifstream file(folder / "output.txt");
+        output << file.rdbuf();
+    }
     fs::remove_all(folder);
     EXPECT_EQ(status, 0) << "engine exit status for input:\n" << input;
     return output.str();

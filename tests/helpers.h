@@ -1,6 +1,7 @@
 // Shared test fixtures: positions, start-up of the tables, a board consistency check, engine runs.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ void InitEngineOnce();
 
 // Sets the position up and fails the test if it is refused.
 void LoadPosition(std::string_view fen);
+
+// Runs the program in the folder through the system's shell, with the tail of the command line after
+// the program's name (arguments, redirections); its exit status, or -1 when it did not exit.
+int RunInFolder(const std::filesystem::path& folder, const std::filesystem::path& program, const std::string& tail);
 
 // Runs the engine binary in a fresh temporary folder, holding copies of the given files, with the given
 // standard input; its output.

@@ -1,7 +1,6 @@
 // Search speed and signature: fixed positions set up and searched to a fixed depth through the commands
 // a host sends, from empty tables.
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "bench.h"
@@ -67,7 +66,7 @@ std::uint64_t BenchSearch() {
     std::int64_t totalMs = 0;
     int index = 0;
     // Processor time as well: on a busy machine the clock on the wall runs ahead of the search.
-    const std::clock_t cpuStart = std::clock();
+    const std::int64_t cpuStart = ProcessorMs();
     for (const char* fen : BenchPositions) {
         ExecuteCommand("new");
         ExecuteCommand("nopost");
@@ -84,7 +83,7 @@ std::uint64_t BenchSearch() {
         std::fflush(stdout);
     }
     xboardMode = false;
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double cpuSeconds = static_cast<double>(ProcessorMs() - cpuStart) / 1000.0;
     std::printf("  signature %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
                 static_cast<unsigned long long>(totalNodes), static_cast<long long>(totalMs),
                 totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,

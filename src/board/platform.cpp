@@ -1,13 +1,17 @@
 // Portable implementation of the operating-system services.
 #include "board/platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <unistd.h>
@@ -23,7 +27,12 @@ void WriteOutput(std::string_view bytes) {
     std::size_t left = bytes.size();
     while (left > 0) {
 #ifdef _WIN32
-        const int written = _write(stdoutHandle, data, static_cast<unsigned>(left));
+        // The system handle behind the descriptor, written directly: through the descriptor the C
+        // run-time would turn every line feed into a carriage return and a line feed.
+        DWORD written = 0;
+        const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(stdoutHandle));
+        if (handle != INVALID_HANDLE_VALUE)
+            WriteFile(handle, data, static_cast<DWORD>(std::min<std::size_t>(left, 1 << 30)), &written, nullptr);
 #else
         const ssize_t written = write(stdoutHandle, data, left);
         if (written < 0 && errno == EINTR) continue;
@@ -41,6 +50,18 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t ProcessorMs() {
+#ifdef _WIN32
+    // The C run-time's clock() counts wall time on Windows: the kernel's own count, in 100 ns units.
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    const auto ticks = [](FILETIME t) { return (std::int64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000;
+#else
+    return static_cast<std::int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+#endif
+}
+
 void SeedRandomFromClock() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     SeedRandom(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
@@ -49,3 +70,11 @@ void SeedRandomFromClock() {
 void SeedRandom(std::uint32_t seed) { randomGenerator.seed(seed); }
 
 int RandomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(randomGenerator); }
+
+std::string NativeFolder(std::string_view folder) {
+    std::string native(folder);
+    for (char& c : native)
+        if (c == '\\' || c == '/') c = FolderSeparator;
+    if (!native.empty() && native.back() != FolderSeparator) native += FolderSeparator;
+    return native;
+}

@@ -1,7 +1,6 @@
 // Endgame tablebases of up to four men: the files, their loading, and the probes of search and root.
 #include "knowledge/egtb.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +9,7 @@
 #include "board/bitboards.h"
 #include "board/diagram.h"
 #include "board/init.h"
+#include "board/platform.h"
 #include "control/config.h"
 #include "eval/eval.h"
 
@@ -71,13 +71,9 @@ static bool loaded[TablebaseSignatureCount];
 static std::vector<std::uint8_t> tableData[TablebaseSignatureCount][4];
 
 std::string TablebasePath(std::string_view fileName) {
-    std::string folder = egtbPath == "\\" ? std::string() : egtbPath;
-#ifndef _WIN32
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-#endif
-    // A folder set without its closing separator (the UCI option adds none) still names the folder.
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    return folder + std::string(fileName);
+    // "\" alone is the working folder. A folder set without its closing separator (the UCI option adds
+    // none) still names the folder.
+    return (egtbPath == "\\" ? std::string() : NativeFolder(egtbPath)) + std::string(fileName);
 }
 
 static std::string LowerCase(std::string_view name) {
@@ -110,6 +106,7 @@ static std::string FindTablebaseFile(std::string_view fileName) {
     const fs::path exact = TablebasePath(fileName);
     if (fs::is_regular_file(exact, error)) return exact.string();
     // The names are written in three spellings; on a file system that tells case apart, look them all up.
+    if (FileNamesIgnoreCase) return "";
     const fs::path folder = exact.has_parent_path() ? exact.parent_path() : fs::path(".");
     if (!listingValid || listedFolder != folder.string()) ListFolder(folder);
     const auto found = listing.find(LowerCase(fileName));

@@ -36,7 +36,7 @@ protected:
 
     void LoadBytes(const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
-        ASSERT_TRUE(LoadBookFile(path.c_str()));
+        ASSERT_TRUE(LoadBookFile(path.string().c_str()));
     }
 };
 
@@ -139,10 +139,10 @@ TEST_F(Book, CorruptBytesMatchNothingAndEndTheirLine) {
 TEST_F(Book, FilesThatCannotBeHeldLeaveNoBook) {
     LoadBytes(BookOf({"e2e4", "d2d4"}));
     EXPECT_FALSE(LoadBookFile((path.string() + ".missing").c_str()));
-    EXPECT_FALSE(LoadBookFile(fs::temp_directory_path().c_str()));
+    EXPECT_FALSE(LoadBookFile(fs::temp_directory_path().string().c_str()));
     std::ofstream(path, std::ios::binary) << BookOf({"e2e4", "d2d4"});
     fs::resize_file(path, MaxBookBytes + 1);  // sparse: costs no disk
-    EXPECT_FALSE(LoadBookFile(path.c_str()));
+    EXPECT_FALSE(LoadBookFile(path.string().c_str()));
     NewGame();
     EXPECT_EQ(ProbeBook(gameMoveCount), 0);
     LoadBytes("");

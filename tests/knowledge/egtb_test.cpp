@@ -226,8 +226,16 @@ TEST_F(Egtb, FilesAreFoundInAnyLetterCase) {
 }
 
 TEST_F(Egtb, FolderSettingsJoinTheFileName) {
+    // Either separator is taken, and the system's own is written.
+#ifdef _WIN32
+    const std::pair<const char*, const char*> cases[] = {{"\\", "KQK.ftw"},
+                                                         {"C:\\tb\\", "C:\\tb\\KQK.ftw"},
+                                                         {"C:/tb", "C:\\tb\\KQK.ftw"},
+                                                         {"\\\\server\\tb", "\\\\server\\tb\\KQK.ftw"}};
+#else
     const std::pair<const char*, const char*> cases[] = {
         {"\\", "KQK.ftw"}, {"C:\\tb\\", "C:/tb/KQK.ftw"}, {"/data/tb", "/data/tb/KQK.ftw"}, {"/data/tb/", "/data/tb/KQK.ftw"}};
+#endif
     for (const auto& [path, joined] : cases) {
         SCOPED_TRACE(path);
         egtbPath = path;

@@ -65,21 +65,21 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& name) {
-        std::ifstream file(folder / name, std::ios::binary);
+    std::string Read(const std::string& name, std::ios::openmode mode = std::ios::binary) {
+        std::ifstream file(folder / name, mode);
         std::stringstream bytes;
         bytes << file.rdbuf();
         return bytes.str();
     }
     // Runs the builder in the folder; its exit status, with its output in output and errors.
     int Run(const std::string& arguments) {
-        const fs::path tool = fs::path(KELVO_BINARY).parent_path() / "kelvo-book";
-        const std::string command =
-            "cd '" + folder.string() + "' && '" + tool.string() + "' " + arguments + " > out.txt 2> err.txt";
-        const int status = std::system(command.c_str());
-        output = Read("out.txt");
-        errors = Read("err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const fs::path engine(KELVO_BINARY);
+        const fs::path tool = engine.parent_path() / ("kelvo-book" + engine.extension().string());
+        const int status = RunInFolder(folder, tool, arguments + " > out.txt 2> err.txt");
+        // Its reports are text, with the system's line endings.
+        output = Read("out.txt", std::ios::in);
+        errors = Read("err.txt", std::ios::in);
+        return status;
     }
 };
 
@@ -180,8 +180,9 @@ static std::vector<std::string> LinesAfterUciOk(const std::string& output) {
 }
 
 TEST_F(KelvoBook, TheEnginePlaysFromTheDefaultBookUntilTheGameLeavesIt) {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path() / "book/openings.pgn";
-    ASSERT_EQ(Run("--copies 2 '" + source.string() + "'"), 0) << errors;
+    const fs::path repository = fs::absolute(fs::path(__FILE__).parent_path().parent_path().parent_path());
+    const fs::path source = repository / "book" / "openings.pgn";
+    ASSERT_EQ(Run("--copies 2 \"" + source.string() + "\""), 0) << errors;
     const std::vector<std::string> lines =
         LinesAfterUciOk(RunEngine("uci\nposition startpos\ngo\nposition startpos moves e2e4 e7e5\ngo\n"
                                   "position startpos moves a2a3\ngo depth 3\nquit\n",
