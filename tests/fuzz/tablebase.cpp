@@ -72,7 +72,7 @@ static std::string PositionFen(std::string_view men, const std::uint8_t* squares
 }
 
 static void CheckScore(int score) {
-    if (score != NoTablebaseScore && (score < -MateScore || score > MateScore)) Finding("tablebase score " + std::to_string(score));
+    if (score != NoScore && (score < -MateScore || score > MateScore)) Finding("tablebase score " + std::to_string(score));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
