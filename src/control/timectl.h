@@ -10,6 +10,12 @@ inline constexpr int ClockCheckFixed = 50000;
 inline constexpr int ClockCheckLong = 250000;
 inline constexpr int ClockCheckMedium = 100000;
 inline constexpr int ClockCheckShort = 1000;
+// Budgets below this many centiseconds have the clock read every ClockCheckShort nodes: a longer
+// interval could outrun the budget itself.
+inline constexpr int ShortBudget = 50;
+// Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
+// (the root list, the output, the interface's latency) and for the nodes between two clock readings.
+inline constexpr int MoveReserve = 5;
 
 extern int timeMode;
 extern int movesPerSession;
