@@ -150,15 +150,20 @@ int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
     SortByScore(ply);
 
     int score = 0;
+    bool anyLegal = false;
     for (Move i = 1; i <= CaptureList[ply][0]; i++) {
         const Move move = CaptureList[ply][i];
         if (!inCheck && (DeltaPrunes(move, standPat, alpha, beta, ply) || StaticExchange(side, move) < 0)) continue;
-        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, false, score) || score <= alpha) continue;
+        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, false, score)) continue;
+        anyLegal = true;
+        if (score <= alpha) continue;
         row.bestMove = move;
         if (score >= beta) return score;
         alpha = score;
         UpdatePV(ply, move);
     }
+    // In check with every evasion illegal: mated, as the full-width search scores it.
+    if (inCheck && !anyLegal) return ply - MateScore - 1;
     if (inCheck || ply > checksPly) return alpha;
 
     GenerateChecks(side, ply, 0);
