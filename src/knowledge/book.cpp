@@ -167,6 +167,8 @@ Move ChooseBookMove() {
     if (total > 1) {
         const Move move = BookMoveToMove(PickBookCandidate(RandomBelow(total)));
         if (IsPlayableBookMove(move)) {
+            // Only a move played from the book counts down the period: a rejected one is searched, and
+            // the time budget counts it then; counting it here too would end the period a move early.
             if (movesLeft <= 0) movesLeft = movesPerSession;
             movesLeft--;
             return move;

@@ -172,7 +172,7 @@ TEST_F(Book, FewerThanTwoLinesSwitchTheBookOff) {
         const Move move = ChooseBookMove();
         EXPECT_EQ(move != 0, c.played);
         EXPECT_EQ(bookEnabled, c.played);
-        EXPECT_EQ(movesLeft, c.played ? 39 : 0);
+        EXPECT_EQ(movesLeft, c.played ? 39 : 0);  // a move not played from the book is not counted here
         if (move) {
             EXPECT_TRUE(move == FindMove("e2e4") || move == FindMove("d2d4"));
         }
