@@ -3,7 +3,7 @@
 #
 # The engine is always xboard's first engine. Its faults are read from what the games leave behind:
 # xboard's debug file (every line between xboard and the engines, and each game's end), the saved PGN,
-# the engine's own output and the exit status recorded by the wrapper it runs under.
+# polyglot's log in UCI mode, and the exit status recorded by the wrapper the engine runs under.
 
 export PATH="/usr/games:$PATH"  # xboard starts polyglot and the opponents from here
 
@@ -18,18 +18,22 @@ play_match() {
     local folder=$1 engine=$2 protocol=$3 opponent=$4 games=$5
     shift 5
     mkdir -p "$folder"
-    # The wrapper keeps a copy of the engine's output and its exit status; it ignores the SIGINT that
-    # xboard sends to interrupt an engine, as the engine itself does.
+    # The wrapper records the engine's exit status; it ignores the SIGINT that xboard sends to interrupt
+    # an engine, as the engine itself does. The engine writes straight to its interface: no process
+    # between them may delay a move on the clock.
     cat > "$folder/engine.sh" <<EOF
 #!/usr/bin/env bash
 trap '' INT
-"$engine" | tee -a "$folder/engine-output.txt"
-echo "\${PIPESTATUS[0]}" >> "$folder/engine-exit.txt"
+"$engine"
+echo "\$?" >> "$folder/engine-exit.txt"
 EOF
     chmod +x "$folder/engine.sh"
-    local first=(-fcp "$folder/engine.sh" -fd "$folder")
+    # Each engine works in a folder of its own, where polyglot, for a UCI engine, keeps its log: in UCI
+    # mode the engine's own lines are read from there.
+    mkdir -p "$folder/engine" "$folder/opponent"
+    local first=(-fcp "$folder/engine.sh" -fd "$folder/engine")
     [ "$protocol" = uci ] && first+=(-fUCI)
-    local second=(-scp "${opponent#uci:}" -sd "$folder")
+    local second=(-scp "${opponent#uci:}" -sd "$folder/opponent")
     [[ $opponent == uci:* ]] && second+=(-sUCI)
     # No sounds (a sound player's complaints are no business of the test), no settings saved, no pondering.
     # timeout runs the match in a process group of its own, whose number is kept in FOLDER/pid.
@@ -38,6 +42,7 @@ EOF
         -soundIcsLoss "" -soundIcsDraw "" -soundIcsUnfinished "" -soundIcsAlarm "" \
         "${first[@]}" "${second[@]}" -matchGames "$games" -ponderNextMove false \
         -autoCallFlag true -testLegality true -testClaims true \
+        -adapterCommand 'polyglot -noini -log true -lf "%fd/polyglot.log" -ec "%fcp" -ed "%fd"' \
         -saveGameFile "$folder/games.pgn" -debugMode true -nameOfDebugFile "$folder/debug.txt" "$@" \
         > "$folder/xboard.txt" 2>&1 &
         echo $! > "$folder/pid"
@@ -85,9 +90,11 @@ match_faults() {
     ' "$folder/debug.txt" 2>/dev/null || echo "fault unfinished: no debug file"
     # Every saved game carries a result.
     grep -h '^\[Result ' "$folder/games.pgn" 2>/dev/null | grep -vE '"(1-0|0-1|1/2-1/2)"' | sed 's/^/fault unfinished: /'
-    # The engine's refusals, in either protocol.
-    grep -hE '^(Illegal move|Illegal position|tellusererror|info string Illegal|Error)' \
-        "$folder/engine-output.txt" 2>/dev/null | sed 's/^/fault refused-line: /'
+    # The engine's refusals, in either protocol: its lines to xboard, or in UCI mode to polyglot.
+    { sed -n 's/^[0-9]* <first *: //p' "$folder/debug.txt"
+      sed -n 's/^[0-9.]* Engine->Adapter: //p' "$folder/engine/polyglot.log"; } 2>/dev/null |
+        grep -E '^(Illegal move|Illegal position|tellusererror|info string Illegal|Error)' |
+        grep -v '^tellusererror POLYGLOT' | sed 's/^/fault refused-line: /'
     local status
     while read -r status; do
         [ "$status" -ne 0 ] && echo "fault crash: exit status $status$([ "$status" -gt 128 ] && echo " (signal $((status - 128)))")"
