@@ -37,7 +37,7 @@ EOF
     [[ $opponent == uci:* ]] && second+=(-sUCI)
     # No sounds (a sound player's complaints are no business of the test), no settings saved, no pondering.
     # timeout runs the match in a process group of its own, whose number is kept in FOLDER/pid.
-    (cd "$folder" && timeout $((120 + games * 300)) xvfb-run -a xboard -noGUI -popupExitMessage false \
+    (cd "$folder" && timeout $((120 + games * 90)) xvfb-run -a xboard -noGUI -popupExitMessage false \
         -saveSettingsOnExit false -soundProgram "" -soundMove "" -soundBell "" -soundIcsWin "" \
         -soundIcsLoss "" -soundIcsDraw "" -soundIcsUnfinished "" -soundIcsAlarm "" \
         "${first[@]}" "${second[@]}" -matchGames "$games" -ponderNextMove false \
