@@ -251,3 +251,14 @@ windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 	  "README.txt book.bk kelvo-book.exe kelvo-tbgen.exe kelvo.exe "
 
 test: windows-test
+
+# The soak: many whole games under the real xboard interface, headless, against the engines of
+# Debian's packages, in both protocols, at short time controls (increment, moves per period, sudden
+# death). One summary; it fails on any fault of the engine. SOAK_GAMES sets the number of games.
+SOAK_GAMES ?= 100
+SOAK_PACKAGES := phalanx sjeng gnuchess
+
+.PHONY: soak
+soak: release
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(SOAK_PACKAGES)"
+	bash tests/gui/soak.sh $(RELEASE)/kelvo $(SOAK_GAMES)

@@ -2,7 +2,8 @@
 #include "control/gamerecord.h"
 
 #include "board/attacks.h"
-#include "board/preeval.h"
+#include "board/bitboards.h"
+#include "board/init.h"
 #include "control/engine.h"
 #include "control/fen.h"
 #include "control/timectl.h"
@@ -72,8 +73,17 @@ void PlayGameMove(Move move, bool record) {
     if (record) PushGameRecord(sideToMove);
 }
 
+bool MateImpossible() {
+    if (WhitePawns | BlackPawns | WhiteRooks | BlackRooks | WhiteQueens | BlackQueens) return false;
+    const Bitboard bishops = WhiteBishops | BlackBishops;
+    const Bitboard minors = bishops | WhiteKnights | BlackKnights;
+    if (PopCount(minors) <= 1) return true;
+    const bool bishopEach = minors == bishops && PopCount(WhiteBishops) == 1 && PopCount(BlackBishops) == 1;
+    return bishopEach && (!(bishops & LightSquares) || !(bishops & DarkSquares));
+}
+
 void PrintDrawClaims() {
     if (fiftyCount[0] >= FiftyMoveLimit) WriteLine("1/2-1/2 {50 Moves Rule}");
     if (GameRepetition()) WriteLine("1/2-1/2 {Repetition}");
-    if (InsufficientMaterial(1)) WriteLine("1/2-1/2 {Insufficient Material}");
+    if (MateImpossible()) WriteLine("1/2-1/2 {Insufficient Material}");
 }

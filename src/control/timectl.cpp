@@ -56,7 +56,6 @@ static int SessionBudget() {
 // Nodes between two clock readings, by the size of the budget.
 static constexpr int ClockCheckLong = 250000;
 static constexpr int ClockCheckMedium = 100000;
-static constexpr int ClockCheckShort = 1000;
 
 static int SessionCheckInterval(int budget) {
     if (budget > 500) return ClockCheckLong;
@@ -72,7 +71,9 @@ void ComputeTimeBudget() {
     }
     const bool session = timeMode == TimeModeSession;
     const int budget = session ? SessionBudget() : WholeGameBudget();
-    const int clockCap = static_cast<int>(static_cast<long long>(std::max(timeLeft, 0)) * MaxClockShareTenths / 10);
+    const int clock = std::max(timeLeft, 0);
+    const int clockCap = std::min(static_cast<int>(static_cast<long long>(clock) * MaxClockShareTenths / 10),
+                                  std::max(clock - MoveReserve, 0));
     moveTimeBudget = std::clamp(budget, 0, clockCap);
     if (session) {
         clockCheckInterval = SessionCheckInterval(moveTimeBudget);
@@ -80,8 +81,8 @@ void ComputeTimeBudget() {
     } else {
         clockCheckInterval = moveTimeBudget < 200 ? ClockCheckMedium : ClockCheckLong;
     }
-    // With the clock itself the limit, the search must not run on long past its budget.
-    if (budget > clockCap) clockCheckInterval = ClockCheckShort;
+    // With the clock itself the limit, or a short budget, the search must not run on long past its budget.
+    if (budget > clockCap || moveTimeBudget < ShortBudget) clockCheckInterval = ClockCheckShort;
     halfTimeLeft = timeLeft / 2;
     if (halfTimeLeft > moveTimeBudget && halfTimeLeft > ExtraTimeFloor) extraTimeAllowed = true;
 }

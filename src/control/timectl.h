@@ -7,6 +7,13 @@ inline constexpr int TimeModeFixed = 3;      // fixed time per move
 
 // Nodes between two clock readings under a fixed time a move.
 inline constexpr int ClockCheckFixed = 50000;
+// Nodes between two clock readings on a short budget: a longer interval could outrun the budget itself.
+inline constexpr int ClockCheckShort = 1000;
+// Budgets below this many centiseconds have the clock read every ClockCheckShort nodes.
+inline constexpr int ShortBudget = 50;
+// Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
+// (the root list, the output, the interface's latency) and for the nodes between two clock readings.
+inline constexpr int MoveReserve = 5;
 
 extern int timeMode;
 extern int movesPerSession;

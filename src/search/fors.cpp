@@ -126,17 +126,22 @@ enum class QuiesceStage { Evasions, Captures, Checks };
 static int QuiesceMoves(Side side, int alpha, int beta, int ply, int checksPly, int standPat, QuiesceStage stage) {
     PlyState& row = plyState[ply];
     int score = 0;
+    bool anyLegal = false;
     for (Move i = 1; i <= CaptureList[ply][0]; i++) {
         const Move move = CaptureList[ply][i];
         if (stage == QuiesceStage::Captures && DeltaPrunes(move, standPat, alpha, beta, ply)) continue;
         if (stage != QuiesceStage::Evasions && StaticExchange(side, move) < 0) continue;
         const bool checking = stage == QuiesceStage::Checks;
-        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, checking, score) || score <= alpha) continue;
+        if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, checking, score)) continue;
+        anyLegal = true;
+        if (score <= alpha) continue;
         row.bestMove = move;
         if (score >= beta) return score;
         alpha = score;
         UpdatePV(ply, move);
     }
+    // In check with every evasion illegal: mated, as the full-width search scores it.
+    if (stage == QuiesceStage::Evasions && !anyLegal) return MatedAt(ply);
     return alpha;
 }
 

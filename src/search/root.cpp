@@ -120,7 +120,8 @@ static int PrintRootResult(Side side) {
 static int SearchRootMove(Side side, Move move, int number, int alpha, int beta, int depth, bool anyBest) {
     if (anyBest) {
         const int score = -Search(1 - side, -alpha - 1, -alpha, 2, depth, true);
-        if (score <= alpha) return score;
+        // A probe cut short by the clock proves nothing: no announcement and no re-search.
+        if (score <= alpha || searchAborted) return score;
         pvEnd[2] = 1;
     }
     PrintCurrentMove(move, number);

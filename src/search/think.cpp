@@ -67,8 +67,8 @@ static bool Iterate(int depth, Move& best, int& score) {
 static std::int64_t ElapsedTime() { return (NowMs() - searchStartTime) / 10; }
 
 Move Think() {
+    searchStartTime = NowMs();  // the root list is part of the move's time
     BuildRootList(sideToMove);
-    searchStartTime = NowMs();
     nodeCount = 0;
     tablebaseHits = 0;
     ClearHistory();

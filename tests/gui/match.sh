@@ -1,48 +1,37 @@
 #!/usr/bin/env bash
 # Plays short matches of the engine under the real xboard interface, headless under Xvfb:
-# in xboard mode against Fair-Max, and in UCI mode through polyglot. Every game must end with a
-# result, with no illegal move, time forfeit or engine error on either side.
+# in xboard mode against Fairy-Max, and in UCI mode through polyglot. Every game must end with a
+# result, and the engine must show no fault: no illegal move, time loss, crash, lost connection,
+# refused line or false claim (xboard-games.sh reads them from what the games leave behind).
 # Usage: match.sh /path/to/kelvo [games per match]
 set -u
-export PATH="/usr/games:$PATH"  # xboard runs polyglot from here
+here=$(dirname "$(realpath "$0")")
+source "$here/xboard-games.sh"
 engine=$(realpath "$1")
 games=${2:-2}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_matches "$work"/*; rm -rf "$work"' EXIT
 failures=0
 
-# One match: name, then the options that set up the first engine.
+# One match: name, protocol.
 play() {
-    local name=$1; shift
+    local name=$1 protocol=$2
     local folder="$work/$name"
-    mkdir -p "$folder"
-    (cd "$folder" && timeout 600 xvfb-run -a /usr/games/xboard -noGUI -popupExitMessage false \
-        "$@" -fd "$folder" -scp /usr/games/fairymax -sd "$folder" \
-        -matchGames "$games" -tc 0:20 -inc 0 -mps 0 -autoCallFlag true -testLegality true \
-        -saveGameFile "$folder/games.pgn" -debugMode true -nameOfDebugFile "$folder/debug.txt" \
-        > "$folder/xboard.txt" 2>&1)
-    local played results bad
-    played=$(grep -c '^\[Result ' "$folder/games.pgn" 2>/dev/null)
-    results=$(grep -cE '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$folder/games.pgn" 2>/dev/null)
-    bad=$(grep -iE 'illegal|forfeit|on time|disconnect|crash|error|exited' "$folder/games.pgn" "$folder/xboard.txt")
-    echo "== $name: $played games, $results with a result"
-    grep -E '^\[(White|Black|Result) ' "$folder/games.pgn" | paste - - - 2>/dev/null
-    grep -oE '\{[^}]*\} (1-0|0-1|1/2-1/2)' "$folder/games.pgn"
-    if [ "${played:-0}" -ne "$games" ] || [ "${results:-0}" -ne "$games" ] || [ -n "$bad" ]; then
+    play_match "$folder" "$engine" "$protocol" fairymax "$games" -tc 0:20 -inc 0 -mps 0
+    local report
+    report=$(match_faults "$folder" "$games")
+    echo "== $name: $(grep -c '^game ' <<< "$report") games"
+    grep '^game ' <<< "$report"
+    if grep -q '^fault ' <<< "$report"; then
         echo "FAILED: $name"
-        [ -n "$bad" ] && echo "$bad" | head -20
+        grep '^fault ' <<< "$report" | head -20
         tail -30 "$folder/debug.txt"
-        failures=$((failures + 1))
-    fi
-    # The engine's own complaints about what the interface sent it.
-    if grep -qE '^[0-9]+ <first *: (Illegal move|tellusererror|info string Illegal)' "$folder/debug.txt"; then
-        echo "FAILED: $name: the engine refused a line from the interface"
         failures=$((failures + 1))
     fi
 }
 
-play xboard-mode -fcp "$engine"
-play uci-mode -fcp "$engine" -fUCI
+play xboard-mode xboard
+play uci-mode uci
 
 echo "$((2 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

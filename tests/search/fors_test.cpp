@@ -3,9 +3,11 @@
 #include "board/init.h"
 #include "eval/eval.h"
 #include "movegen/captures.h"
+#include "movegen/escape.h"
 #include "movegen/make.h"
 #include "movegen/movetext.h"
 #include "search/pv.h"
+#include "search/search.h"
 #include "searchtest.h"
 
 static std::string CheckList(int ply) {
@@ -74,6 +76,24 @@ TEST(Quiesce, EdgesOfTheQuiescenceSearch) {
     nodeCount = 0;
     EXPECT_EQ(Quiesce(White, 0, 1, 2, 2), Evaluate(White, 2, 0, 1));
     EXPECT_EQ(nodeCount, 0u);
+}
+
+// In check with only illegal evasions: the bishop's check through d6 can be blocked only by the
+// en-passant capture, which takes both pawns off the fifth rank and opens it to the rook; every flight
+// square is covered. The quiescence search scores it mated, as the full-width search does.
+TEST(Quiesce, CheckWithOnlyIllegalEvasionsIsMate) {
+    const char* fen = "7k/n1p1b3/8/p1KpP2r/8/4n3/8/q7 w - d6";
+    PrepareSearch(fen, 0);
+    GenerateEvasions(White, 1);
+    ASSERT_EQ(CaptureList[1][0], 1u);  // the capture alone
+    ASSERT_TRUE(CaptureList[1][1] & EnPassantFlag);
+    rootFifty = 0;
+    fiftyCount[1] = 1;
+    plyState[2] = plyState[1];
+    EXPECT_EQ(Quiesce(White, -MateScore, MateScore, 2, 2), 2 - MateScore - 1);
+    EXPECT_EQ(Quiesce(White, -100, 100, 2, 2), 2 - MateScore - 1);
+    PrepareSearch(fen, 0);
+    EXPECT_EQ(Search(White, -MateScore, MateScore, 1, 1, false), 1 - MateScore - 1);
 }
 
 TEST(Quiesce, LosingCapturesAndChecksAreNotSearched) {

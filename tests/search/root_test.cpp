@@ -116,3 +116,42 @@ TEST(RootSearch, WhichLinesEachDepthPrints) {
         }
     }
 }
+
+// The text without its " time N" and " nps N" figures.
+static std::string WithoutClockFigures(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 6, " time ") == 0 || text.compare(i, 5, " nps ") == 0) {
+            i = text.find(' ', i + 1) + 1;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+// The search with its clock read (and found spent) after n nodes, for every n up to the whole search:
+// what it prints is the beginning of what the whole search prints, the clock figures taken out. A
+// search cut short inside the null-move search of a root move's probe used to announce that move and
+// search it again.
+TEST(RootSearch, ASearchCutShortPrintsNothingMore) {
+    const auto run = [](int interval) {
+        PrepareSearch("8/4k3/8/2b5/8/4K3/3N4/8 w - -", 8);
+        postThinking = true;
+        uciMode = true;
+        moveTimeBudget = interval > 0 ? 0 : 1 << 30;
+        clockCheckInterval = interval > 0 ? interval : ClockCheckFixed;
+        const std::string output = OutputOf([] { Think(); });
+        uciMode = false;
+        return WithoutClockFigures(output);
+    };
+    const std::string whole = run(0);
+    const std::uint64_t nodes = nodeCount;
+    ASSERT_NE(whole.find("info currmove"), std::string::npos);
+    for (std::uint64_t n = 1; n < nodes; n++) {
+        SCOPED_TRACE(n);
+        const std::string cut = run(static_cast<int>(n));
+        ASSERT_TRUE(whole.starts_with(cut)) << cut;
+    }
+}
