@@ -44,10 +44,10 @@ std::string BoardFaults(int ply, Side side) {
 }
 
 BoardSnapshot BoardSnapshot::Take() {
-    return {{WhitePawns, BlackPawns, WhiteKnights, BlackKnights, WhiteBishops, BlackBishops, WhiteRooks,
-             BlackRooks, WhiteQueens, BlackQueens, WhiteKing, BlackKing, WhitePieces, BlackPieces,
-             WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens, Occupied,
-             OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1}};
+    return {{WhitePawns,  BlackPawns,    WhiteKnights,     BlackKnights,     WhiteBishops,       BlackBishops,
+             WhiteRooks,  BlackRooks,    WhiteQueens,      BlackQueens,      WhiteKing,          BlackKing,
+             WhitePieces, BlackPieces,   WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens,
+             Occupied,    OccupiedRot90, OccupiedRotA1H8,  OccupiedRotA8H1}};
 }
 
 // Castling rights stand only with the king and the rook on their home squares.

@@ -54,8 +54,8 @@ int RunInFolder(const std::filesystem::path& folder, const std::filesystem::path
 std::string RunEngine(const std::string& input, std::initializer_list<std::string> files) {
     namespace fs = std::filesystem;
     static int runs = 0;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("kelvo-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+    const fs::path folder =
+        fs::temp_directory_path() / ("kelvo-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const std::string& file : files) fs::copy_file(file, folder / fs::path(file).filename());
@@ -75,7 +75,8 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
 
 Move FindMove(std::string_view text, int ply) {
     Move move = 0;
-    if (FindMoves(sideToMove, ply, [text](Move m) { return MoveText(m) == text; }, move, false) == 0)
+    if (FindMoves(
+            sideToMove, ply, [text](Move m) { return MoveText(m) == text; }, move, false) == 0)
         ADD_FAILURE() << "no move " << text;
     return move;
 }

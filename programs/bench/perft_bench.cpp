@@ -7,7 +7,11 @@
 #include "movegen/perft.h"
 
 void BenchPerft(BenchSize size) {
-    struct Case { const char* name; const char* fen; int depth; };
+    struct Case {
+        const char* name;
+        const char* fen;
+        int depth;
+    };
     static constexpr Case Cases[] = {
         {"start position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 6},
         {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5},

@@ -75,8 +75,8 @@ static long PeakAfterSearch(const fs::path& engine, const fs::path& folder, cons
     bool written = write(toEngine[1], commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
     std::string output;
     char buffer[4096];
-    for (ssize_t n; written && output.find("move ") == std::string::npos &&
-                    (n = read(fromEngine[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n;
+         written && output.find("move ") == std::string::npos && (n = read(fromEngine[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
     long peakKb = -1;
     std::ifstream status("/proc/" + std::to_string(child) + "/status");
@@ -139,9 +139,10 @@ void BenchStartUp() {
         const double tablesMb = ConfiguredTableBytes(folder) / 1048576.0;
         std::printf("start-up, default configuration (best of %d runs)\n", StartRuns);
         std::printf("  launch to quit        %6.1f ms  (%.1f ms processor time)\n", best.ms, best.cpuMs);
-        std::printf("  resident after a search to depth 8: %.1f MB with %.1f MB of tables configured,"
-                    " %.1f MB with the smallest tables\n",
-                    searchedKb / 1024.0, tablesMb, bareKb / 1024.0);
+        std::printf(
+            "  resident after a search to depth 8: %.1f MB with %.1f MB of tables configured,"
+            " %.1f MB with the smallest tables\n",
+            searchedKb / 1024.0, tablesMb, bareKb / 1024.0);
     }
     fs::remove_all(folder, error);
     fs::remove_all(small, error);

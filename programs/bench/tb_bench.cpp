@@ -23,9 +23,9 @@ struct TablebasePosition {
 };
 
 static constexpr TablebasePosition Positions[] = {
-    {"KQK", "8/8/8/4k3/8/8/8/1Q2K3 w - -"},      {"KRK", "8/8/8/4k3/8/8/8/R3K3 w - -"},
-    {"KPK", "8/8/8/4k3/8/8/4P3/4K3 w - -"},      {"KRKN", "8/8/3nk3/8/8/8/8/R3K3 w - -"},
-    {"KQKR", "8/8/3rk3/8/8/8/8/Q3K3 w - -"},     {"KPKR", "8/8/3rk3/8/8/8/4P3/4K3 w - -"},
+    {"KQK", "8/8/8/4k3/8/8/8/1Q2K3 w - -"},    {"KRK", "8/8/8/4k3/8/8/8/R3K3 w - -"},
+    {"KPK", "8/8/8/4k3/8/8/4P3/4K3 w - -"},    {"KRKN", "8/8/3nk3/8/8/8/8/R3K3 w - -"},
+    {"KQKR", "8/8/3rk3/8/8/8/8/Q3K3 w - -"},   {"KPKR", "8/8/3rk3/8/8/8/4P3/4K3 w - -"},
     {"KPKP", "8/4p3/4k3/8/8/4K3/4P3/8 w - -"},
 };
 

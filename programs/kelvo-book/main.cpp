@@ -109,8 +109,8 @@ static bool ResultWanted(const PgnGame& game, const std::string& side) {
     return game.result == (side == "white" ? "1-0" : "0-1");
 }
 
-static void ReadGames(const std::string& path, std::istream& in, const Options& options,
-                      std::vector<BookLine>& lines, Tally& tally) {
+static void ReadGames(const std::string& path, std::istream& in, const Options& options, std::vector<BookLine>& lines,
+                      Tally& tally) {
     if (in.peek() == 0xEF) in.ignore(3);  // a UTF-8 byte-order mark
     PgnReader reader{in};
     PgnGame game;
@@ -142,18 +142,20 @@ static int Build(const Options& options) {
     }
     const std::size_t allLines = lines.size();
     KeepCommonBeginnings(lines, options.minGames);
-    std::cout << "games read: " << tally.games << "\n" << "games skipped: " << tally.skipped << "\n";
+    std::cout << "games read: " << tally.games << "\n"
+              << "games skipped: " << tally.skipped << "\n";
     if (!options.side.empty())
         std::cout << "games left out, not won or drawn by " << options.side << ": " << tally.resultsLeftOut << "\n";
     if (options.minGames > 1)
-        std::cout << "lines dropped, shared by fewer than " << options.minGames
-                  << " games: " << allLines - lines.size() << "\n";
+        std::cout << "lines dropped, shared by fewer than " << options.minGames << " games: " << allLines - lines.size()
+                  << "\n";
     const std::string bytes = BookBytes(lines, options.copies);
     std::string reason;
     if (lines.empty()) reason = "no lines to write";
     else if (static_cast<std::int64_t>(bytes.size()) > MaxBookBytes) reason = "the book would be larger than 64 MiB";
     else if (WriteWhole(options.output, bytes, reason)) {
-        std::cout << "lines written: " << lines.size() * options.copies << " (" << bytes.size() << " bytes) to " << options.output << "\n";
+        std::cout << "lines written: " << lines.size() * options.copies << " (" << bytes.size() << " bytes) to "
+                  << options.output << "\n";
         return 0;
     }
     std::cerr << "kelvo-book: " << reason << "; " << options.output << " left as it was\n";

@@ -25,8 +25,8 @@ static void SkipBlanks(PgnReader& reader) {
 
 // Letters, digits and the marks that belong to moves, results and tag names.
 static bool IsSymbolChar(int c) {
-    return c != EndOfText && (std::isalnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' ||
-                              c == '-' || c == '/');
+    return c != EndOfText &&
+           (std::isalnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' || c == '-' || c == '/');
 }
 
 // Skips a brace comment after its '{'; false when the text ends inside it.
@@ -72,7 +72,8 @@ static std::string CharacterName(int c) {
 static bool IsResult(const std::string& symbol) { return symbol == "1-0" || symbol == "0-1" || symbol == "1/2-1/2"; }
 
 static bool IsMoveNumber(const std::string& symbol) {
-    return std::all_of(symbol.begin(), symbol.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(symbol.begin(), symbol.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool ReadPgnGame(PgnReader& reader, PgnGame& game) {

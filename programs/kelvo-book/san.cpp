@@ -69,7 +69,8 @@ Move MoveFromSan(std::string_view text, std::string& reason) {
         return 0;
     }
     Move found = 0;
-    const int count = FindMoves(sideToMove, 1, [&san](Move move) { return Matches(move, san); }, found);
+    const int count = FindMoves(
+        sideToMove, 1, [&san](Move move) { return Matches(move, san); }, found);
     if (count == 1) return found;
     reason = count == 0 ? "illegal move" : "ambiguous move";
     return 0;

@@ -151,8 +151,9 @@ static void ShowProgress(Generation& generation) {
     for (const auto& job : generation.jobs) {
         if (!job->started || job->done) continue;
         const int ply = job->progress.ply;
-        line += "  " + job->name + (ply < 0 ? " moves " + std::to_string(job->progress.permille / 10) + "%"
-                                            : " mates " + std::to_string(ply) + " plies");
+        line += "  " + job->name +
+                (ply < 0 ? " moves " + std::to_string(job->progress.permille / 10) + "%"
+                         : " mates " + std::to_string(ply) + " plies");
     }
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);

@@ -36,14 +36,12 @@ static bool SlidesTo(Bitboard lines, Square from, Square target, Bitboard occupi
 static bool Attacks(const TbMan& man, Square target, Bitboard occupied) {
     const Square s = man.square;
     switch (man.kind) {
-        case KingType: return KingAttacks[s] & SquareBit[target];
-        case KnightType: return KnightAttacks[s] & SquareBit[target];
-        case PawnType:
-            return (man.side == 0 ? WhitePawnAttackers[target] : BlackPawnAttackers[target]) & SquareBit[s];
-        case BishopType: return SlidesTo(BishopLines[s], s, target, occupied);
-        case RookType: return SlidesTo(RookLines[s], s, target, occupied);
-        default:
-            return SlidesTo(BishopLines[s], s, target, occupied) || SlidesTo(RookLines[s], s, target, occupied);
+    case KingType: return KingAttacks[s] & SquareBit[target];
+    case KnightType: return KnightAttacks[s] & SquareBit[target];
+    case PawnType: return (man.side == 0 ? WhitePawnAttackers[target] : BlackPawnAttackers[target]) & SquareBit[s];
+    case BishopType: return SlidesTo(BishopLines[s], s, target, occupied);
+    case RookType: return SlidesTo(RookLines[s], s, target, occupied);
+    default: return SlidesTo(BishopLines[s], s, target, occupied) || SlidesTo(RookLines[s], s, target, occupied);
     }
 }
 
@@ -99,13 +97,15 @@ static void AddPawnMoves(const TbPosition& pos, int i, Bitboard own, Bitboard en
     const Bitboard occupied = own | enemy;
     const auto addWithPromotions = [&](Square target) {
         if (target / 8 != lastRank) return AddMove(pos, i, target, PawnType, false, moves, count);
-        for (int kind : {QueenType, RookType, BishopType, KnightType}) AddMove(pos, i, target, kind, false, moves, count);
+        for (int kind : {QueenType, RookType, BishopType, KnightType})
+            AddMove(pos, i, target, kind, false, moves, count);
     };
     const Square one = pawn.square + step;
     if (!(occupied & SquareBit[one])) {
         addWithPromotions(one);
         const Square two = one + step;
-        if (pawn.square / 8 == startRank && !(occupied & SquareBit[two])) AddMove(pos, i, two, PawnType, true, moves, count);
+        if (pawn.square / 8 == startRank && !(occupied & SquareBit[two]))
+            AddMove(pos, i, two, PawnType, true, moves, count);
     }
     Bitboard captures = (pawn.side == 0 ? BlackPawnAttackers : WhitePawnAttackers)[pawn.square] & enemy;
     for (; captures; captures &= captures - 1) addWithPromotions(std::countr_zero(captures));

@@ -15,9 +15,9 @@ struct KingPairEntry {
 
 static KingPairEntry KingPairs[64][64];
 static std::uint8_t SquareMaps[16][64];
-static int PairKings[462][2];        // king-pair number less one: the two kings' squares
-static int OrdinalKings[3612][2];    // king-pair ordinal less one: the two kings' squares
-static bool BothOnDiagonal[462];     // both kings on the a1-h8 diagonal: the reflection keeps them
+static int PairKings[462][2];      // king-pair number less one: the two kings' squares
+static int OrdinalKings[3612][2];  // king-pair ordinal less one: the two kings' squares
+static bool BothOnDiagonal[462];   // both kings on the a1-h8 diagonal: the reflection keeps them
 
 static Square ReflectA1H8Square(Square s) { return (s % 8) * 8 + s / 8; }
 
@@ -50,12 +50,12 @@ void InitLayouts() {
 
 static int KindOfLetter(char letter) {
     switch (letter) {
-        case 'Q': return QueenType;
-        case 'R': return RookType;
-        case 'B': return BishopType;
-        case 'N': return KnightType;
-        case 'P': return PawnType;
-        default: return 0;
+    case 'Q': return QueenType;
+    case 'R': return RookType;
+    case 'B': return BishopType;
+    case 'N': return KnightType;
+    case 'P': return PawnType;
+    default: return 0;
     }
 }
 
@@ -139,36 +139,37 @@ int LayoutIndex(const Layout& layout, const Square* squares) {
 void DecodeIndex(const Layout& layout, int index, int toMove, TbPosition& pos) {
     Square squares[MaxMen] = {};
     switch (layout.shape) {
-        case Shape::Pawnless3:
-        case Shape::PawnlessTwo:
-        case Shape::PawnlessOne: {
-            const int per = layout.shape == Shape::Pawnless3 ? 64 : 4096;
-            const int pair = index / per, rest = index % per;
-            squares[0] = PairKings[pair][0];
-            squares[layout.secondKing] = PairKings[pair][1];
-            if (layout.shape == Shape::Pawnless3) squares[1] = rest;
-            else {
-                squares[1] = rest / 64;
-                squares[layout.shape == Shape::PawnlessTwo ? 2 : 3] = rest % 64;
-            }
-            break;
+    case Shape::Pawnless3:
+    case Shape::PawnlessTwo:
+    case Shape::PawnlessOne: {
+        const int per = layout.shape == Shape::Pawnless3 ? 64 : 4096;
+        const int pair = index / per, rest = index % per;
+        squares[0] = PairKings[pair][0];
+        squares[layout.secondKing] = PairKings[pair][1];
+        if (layout.shape == Shape::Pawnless3) squares[1] = rest;
+        else {
+            squares[1] = rest / 64;
+            squares[layout.shape == Shape::PawnlessTwo ? 2 : 3] = rest % 64;
         }
-        default: {
-            const int stride = layout.shape == Shape::Pawn3 ? PawnSlotStride3 : PawnSlotStride4;
-            const int slot = index / stride, rest = index % stride;
-            const int ordinal = layout.shape == Shape::Pawn3 ? rest : rest / 64;
-            squares[0] = OrdinalKings[ordinal][0];
-            squares[2] = OrdinalKings[ordinal][1];
-            const Square pawn = (slot % 6 + 1) * 8 + slot / 6;
-            if (layout.shape == Shape::PawnSecond) squares[3] = pawn, squares[1] = rest % 64;
-            else squares[1] = pawn;
-            if (layout.shape == Shape::PawnFirst) squares[3] = rest % 64;
-            break;
-        }
+        break;
+    }
+    default: {
+        const int stride = layout.shape == Shape::Pawn3 ? PawnSlotStride3 : PawnSlotStride4;
+        const int slot = index / stride, rest = index % stride;
+        const int ordinal = layout.shape == Shape::Pawn3 ? rest : rest / 64;
+        squares[0] = OrdinalKings[ordinal][0];
+        squares[2] = OrdinalKings[ordinal][1];
+        const Square pawn = (slot % 6 + 1) * 8 + slot / 6;
+        if (layout.shape == Shape::PawnSecond) squares[3] = pawn, squares[1] = rest % 64;
+        else squares[1] = pawn;
+        if (layout.shape == Shape::PawnFirst) squares[3] = rest % 64;
+        break;
+    }
     }
     pos.count = layout.count;
     pos.toMove = toMove;
-    for (int slot = 0; slot < layout.count; slot++) pos.men[slot] = {layout.kinds[slot], layout.sides[slot], squares[slot]};
+    for (int slot = 0; slot < layout.count; slot++)
+        pos.men[slot] = {layout.kinds[slot], layout.sides[slot], squares[slot]};
 }
 
 int CanonicalIndex(const Layout& layout, int index) {

@@ -47,7 +47,8 @@ std::vector<std::string> ClassDependencies(const std::string& name) {
     if (!MakeLayout(name, layout)) return classes;
     const auto add = [&](int first, int second) {
         const std::string found = ClassOfMaterial(first, second);
-        if (!found.empty() && std::find(classes.begin(), classes.end(), found) == classes.end()) classes.push_back(found);
+        if (!found.empty() && std::find(classes.begin(), classes.end(), found) == classes.end())
+            classes.push_back(found);
     };
     for (int i = 0; i < layout.count; i++) {
         const int kind = layout.kinds[i], side = layout.sides[i];
@@ -117,7 +118,8 @@ struct Solver {
     }
 
     bool HasEnPassantNode(std::uint32_t id) const {
-        return enPassantLayer && id < static_cast<std::uint32_t>(2 * entries) && value[id + 2 * entries] != IllegalValue;
+        return enPassantLayer && id < static_cast<std::uint32_t>(2 * entries) &&
+               value[id + 2 * entries] != IllegalValue;
     }
 };
 
@@ -167,7 +169,8 @@ static void FirstPass(Solver& solver) {
     for (int toMove = 0; toMove < 2; toMove++)
         for (int index = 0; index < entries; index++) {
             if (index % 4096 == 0)
-                solver.progress.permille = static_cast<int>((toMove * std::int64_t{entries} + index) * 1000 / (2 * std::int64_t{entries}));
+                solver.progress.permille =
+                    static_cast<int>((toMove * std::int64_t{entries} + index) * 1000 / (2 * std::int64_t{entries}));
             TbPosition pos;
             DecodeIndex(solver.layout, index, toMove, pos);
             const std::uint32_t id = solver.Id(0, toMove, index);
@@ -246,7 +249,8 @@ static bool Spread(Solver& solver) {
             }
         std::vector<std::uint32_t>().swap(solver.pending[ply]);
         bool later = false;
-        for (int p = ply + 1; p < static_cast<int>(solver.pending.size()) && !later; p++) later = !solver.pending[p].empty();
+        for (int p = ply + 1; p < static_cast<int>(solver.pending.size()) && !later; p++)
+            later = !solver.pending[p].empty();
         if (solver.current.empty() && !later) return true;
         solver.progress.ply = ply;
         for (std::uint32_t id : solver.current) SpreadFrom(solver, id, ply);
@@ -280,7 +284,8 @@ bool SolveClass(const std::string& name, const std::vector<const SolvedTable*>& 
     }
     for (int toMove = 0; toMove < 2; toMove++) {
         std::vector<std::uint8_t>& values = table.values[toMove];
-        values.assign(solver.value.begin() + toMove * layout.entries, solver.value.begin() + (toMove + 1) * layout.entries);
+        values.assign(solver.value.begin() + toMove * layout.entries,
+                      solver.value.begin() + (toMove + 1) * layout.entries);
         for (int index = 0; index < layout.entries; index++)
             if (values[index] == TwinValue) values[index] = values[CanonicalIndex(layout, index)];
     }

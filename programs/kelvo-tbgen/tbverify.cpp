@@ -40,7 +40,8 @@ struct Checker {
             missing = name + extension;
             return -1;
         }
-        const int index = name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
+        const int index =
+            name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
         if (index == NoIndex) return TableNoPosition;
         if (static_cast<std::size_t>(index) >= found->second.size()) {
             missing = name + extension + " (short)";
@@ -76,7 +77,9 @@ struct Checker {
 };
 
 // What moving into a position of the given value means for the side that moves there.
-static std::uint8_t Through(std::uint8_t child) { return child == DrawValue ? DrawValue : static_cast<std::uint8_t>(child + 1); }
+static std::uint8_t Through(std::uint8_t child) {
+    return child == DrawValue ? DrawValue : static_cast<std::uint8_t>(child + 1);
+}
 
 // The better of two values for the same side to move: the fastest win, else a draw, else the slowest loss.
 static std::uint8_t Better(std::uint8_t a, std::uint8_t b) {
@@ -148,7 +151,8 @@ static void CheckBitFile(Checker& checker, const std::string& fileName, const st
             expected = BitEntry(value, toMove == 0);
         }
         if (TableBit(bits.data(), i) != expected)
-            checker.Fault(fileName + " entry " + std::to_string(i) + " (" + TbFen(pos) + ") disagrees with the byte tables");
+            checker.Fault(fileName + " entry " + std::to_string(i) + " (" + TbFen(pos) +
+                          ") disagrees with the byte tables");
     }
 }
 
@@ -191,7 +195,9 @@ int VerifyFolder(const std::string& folder, const std::vector<std::string>& clas
             else CheckByteFile(checker, item.layout, item.toMove, found->second);
             const std::lock_guard<std::mutex> lock(output);
             if (checker.faults == 0) std::printf("%-12s ok\n", item.fileName.c_str());
-            else std::printf("%-12s %lld faults, first: %s\n", item.fileName.c_str(), checker.faults, checker.firstFault.c_str());
+            else
+                std::printf("%-12s %lld faults, first: %s\n", item.fileName.c_str(), checker.faults,
+                            checker.firstFault.c_str());
             std::fflush(stdout);
             if (checker.faults) failed++;
         }

@@ -25,11 +25,9 @@ inline Bitboard GetBishopAttacks(Square s) { return GetDiagA8H1Attacks(s) | GetD
 
 // Every man of either colour that attacks s.
 inline Bitboard AttackersOf(Square s) {
-    return (GetBishopAttacks(s) & (WhiteBishopsQueens | BlackBishopsQueens)) |
-           (BlackPawnAttackers[s] & BlackPawns) | (WhitePawnAttackers[s] & WhitePawns) |
-           (KnightAttacks[s] & (WhiteKnights | BlackKnights)) |
-           (GetRookAttacks(s) & (WhiteRooksQueens | BlackRooksQueens)) |
-           (KingAttacks[s] & (WhiteKing | BlackKing));
+    return (GetBishopAttacks(s) & (WhiteBishopsQueens | BlackBishopsQueens)) | (BlackPawnAttackers[s] & BlackPawns) |
+           (WhitePawnAttackers[s] & WhitePawns) | (KnightAttacks[s] & (WhiteKnights | BlackKnights)) |
+           (GetRookAttacks(s) & (WhiteRooksQueens | BlackRooksQueens)) | (KingAttacks[s] & (WhiteKing | BlackKing));
 }
 
 // Whether side S attacks s; sliders first, each behind a cheap line filter.

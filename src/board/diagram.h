@@ -27,8 +27,14 @@ consteval Square SquareOf(const char* name) { return (name[1] - '1') * 8 + (name
 // Tables are written for White; Black reads a square table at 63 - square (ranks and files mirrored)
 // and a by-rank table at 9 - rank. A square named for White is Black's with the ranks alone mirrored.
 template <Side S>
-constexpr Square MirrorRanksAndFiles(Square s) { return S == White ? s : 63 - s; }
+constexpr Square MirrorRanksAndFiles(Square s) {
+    return S == White ? s : 63 - s;
+}
 template <Side S>
-constexpr Square MirrorRanks(Square s) { return S == White ? s : s ^ 56; }
+constexpr Square MirrorRanks(Square s) {
+    return S == White ? s : s ^ 56;
+}
 template <Side S>
-constexpr int RelativeRank(int rank) { return S == White ? rank : 9 - rank; }
+constexpr int RelativeRank(int rank) {
+    return S == White ? rank : 9 - rank;
+}

@@ -11,9 +11,8 @@ Bitboard WhitePieces, BlackPieces;
 Bitboard WhiteRooksQueens, BlackRooksQueens, WhiteBishopsQueens, BlackBishopsQueens;
 Bitboard Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1;
 
-Bitboard* const PieceSets[12] = {&WhitePawns,   &BlackPawns,   &WhiteKnights, &BlackKnights,
-                                 &WhiteBishops, &BlackBishops, &WhiteRooks,   &BlackRooks,
-                                 &WhiteQueens,  &BlackQueens,  &WhiteKing,    &BlackKing};
+Bitboard* const PieceSets[12] = {&WhitePawns, &BlackPawns, &WhiteKnights, &BlackKnights, &WhiteBishops, &BlackBishops,
+                                 &WhiteRooks, &BlackRooks, &WhiteQueens,  &BlackQueens,  &WhiteKing,    &BlackKing};
 
 Side sideToMove;
 PlyState plyState[PlyRows];

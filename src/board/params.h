@@ -51,11 +51,11 @@ inline constexpr int FiftyRows = MaxPly + 1;
 inline constexpr int KeyHistorySize = FiftyMoveLimit + PlyRows;
 
 struct PlyState {
-    int epSquare;                 // 0 = none: a1 is never an en-passant square
-    int castleRights;             // WhiteShortRight | WhiteLongRight | BlackShortRight | BlackLongRight
+    int epSquare;      // 0 = none: a1 is never an en-passant square
+    int castleRights;  // WhiteShortRight | WhiteLongRight | BlackShortRight | BlackLongRight
     int kingSquare[2];
-    int materialBalance;          // White minus Black, pawn = 100
-    int pieceUnits[2];            // non-pawn material: knight 3, bishop 3, rook 5, queen 9
+    int materialBalance;  // White minus Black, pawn = 100
+    int pieceUnits[2];    // non-pawn material: knight 3, bishop 3, rook 5, queen 9
     std::uint64_t hashKey;
     std::uint32_t pawnKey;
     std::uint8_t inCheck;

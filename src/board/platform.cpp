@@ -13,8 +13,8 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 static int stdoutHandle = 1;

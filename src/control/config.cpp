@@ -19,12 +19,17 @@ std::string egtbPath = "\\";
 static constexpr std::uintmax_t ShortestConfigFile = 111;
 
 // Upper bounds that keep a mistyped size from asking for more memory than a machine has.
-static constexpr std::int64_t MaxHashBuckets = std::int64_t{1} << 24;     // 1 GB a table
+static constexpr std::int64_t MaxHashBuckets = std::int64_t{1} << 24;      // 1 GB a table
 static constexpr std::int64_t MaxPawnHashEntries = std::int64_t{1} << 26;  // 1 GB
 
 static constexpr const char* DefaultConfigLines[7] = {
-    "HashSize=1048576", ";1 unit=32 bytes. Default=32M", "PSize=262144", ";1 unit=16 bytes. Default=4M",
-    "Resign=750",       "EGTB_path=\\",                  "; Default  (\\) - in engine folder",
+    "HashSize=1048576",
+    ";1 unit=32 bytes. Default=32M",
+    "PSize=262144",
+    ";1 unit=16 bytes. Default=4M",
+    "Resign=750",
+    "EGTB_path=\\",
+    "; Default  (\\) - in engine folder",
 };
 
 static void WriteDefaultConfig() {

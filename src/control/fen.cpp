@@ -127,7 +127,8 @@ static void DropUnsupportedEpSquare(FenPosition& pos) {
     const int passedRank = white ? 5 : 2;
     const Square pawn = white ? ep - 8 : ep + 8, origin = white ? ep + 8 : ep - 8;
     const Bitboard movedPawns = pos.men[white ? 1 : 0];
-    if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) || !(movedPawns & SquareBit[pawn]))
+    if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) ||
+        !(movedPawns & SquareBit[pawn]))
         pos.epSquare = 0;
 }
 

@@ -26,7 +26,7 @@ extern int clockCheckInterval;  // nodes
 extern int halfTimeLeft;        // centiseconds
 extern bool extraTimeAllowed;   // the search may raise its budget to halfTimeLeft on an aspiration failure
 extern bool extraTimeInUse;
-extern bool depthLimited;       // set with depthLimit by a depth command; caps the iterations
+extern bool depthLimited;  // set with depthLimit by a depth command; caps the iterations
 extern int depthLimit;
 
 // No protocol yet: ten seconds a move, with its budget ready for a search started outside the main loop.

@@ -77,7 +77,10 @@ void Position(std::string_view line) {
     if (kind != "startpos") {
         bookEnabled = false;
         const std::size_t fenAt = line.find(' ') + kind.size() + 2;
-        const std::string_view fen = fenAt < line.size() ? line.substr(fenAt, movesAt == std::string_view::npos ? std::string_view::npos : movesAt - fenAt) : std::string_view{};
+        const std::string_view fen =
+            fenAt < line.size()
+                ? line.substr(fenAt, movesAt == std::string_view::npos ? std::string_view::npos : movesAt - fenAt)
+                : std::string_view{};
         if (const char* refusal = SetupFromFen(fen)) {
             WriteLine(std::string("info string Illegal position: ") + refusal);
             return;
@@ -95,7 +98,8 @@ void UciGo(std::string_view line) {
     bool clockGiven = false;
     TokenReader tokens(line);
     for (std::string_view keyword = tokens.Next(); !keyword.empty(); keyword = tokens.Next()) {
-        static constexpr std::string_view Keywords[] = {"wtime", "btime", "winc", "binc", "movestogo", "movetime", "depth"};
+        static constexpr std::string_view Keywords[] = {"wtime",     "btime",    "winc", "binc",
+                                                        "movestogo", "movetime", "depth"};
         if (std::find(std::begin(Keywords), std::end(Keywords), keyword) == std::end(Keywords)) continue;
         int value = 0;
         if (!ParseInteger(tokens.Next(), value)) continue;
@@ -103,8 +107,7 @@ void UciGo(std::string_view line) {
         if ((keyword == "wtime" || keyword == "btime") && own) {
             timeLeft = std::max(value, 0) / 10;
             clockGiven = true;
-        }
-        else if ((keyword == "winc" || keyword == "binc") && own) timeIncrement = std::max(value, 0) / 1000;
+        } else if ((keyword == "winc" || keyword == "binc") && own) timeIncrement = std::max(value, 0) / 1000;
         else if (keyword == "movestogo" && value > 0) {
             timeMode = TimeModeSession;
             movesPerSession = movesLeft = value;

@@ -49,9 +49,9 @@ void Level(std::string_view line) {
     const std::string_view minutesText = baseText.substr(0, colon);
     const std::string_view secondsText = colon == std::string_view::npos ? "0" : baseText.substr(colon + 1);
     int mps = 0, minutes = 0, seconds = 0, increment = 0;
-    if (!ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) ||
-        !ParseInteger(secondsText, seconds) || !ParseInteger(incText.substr(0, incText.find('.')), increment) ||
-        mps < 0 || minutes < 0 || seconds < 0 || increment < 0 || minutes > 100000 || seconds > 100000)
+    if (!ParseInteger(mpsText, mps) || !ParseInteger(minutesText, minutes) || !ParseInteger(secondsText, seconds) ||
+        !ParseInteger(incText.substr(0, incText.find('.')), increment) || mps < 0 || minutes < 0 || seconds < 0 ||
+        increment < 0 || minutes > 100000 || seconds > 100000)
         return;
     movesPerSession = mps;
     timeMode = mps != 0 ? TimeModeSession : TimeModeIncrement;
@@ -145,10 +145,14 @@ bool LooksLikeMove(std::string_view word) {
 static int PromotionLetter(std::string_view word) {
     if (word.size() < 5) return QueenType;
     switch (word[4]) {
-    case 'q': case 'Q': return QueenType;
-    case 'r': case 'R': return RookType;
-    case 'b': case 'B': return BishopType;
-    case 'n': case 'N': return KnightType;
+    case 'q':
+    case 'Q': return QueenType;
+    case 'r':
+    case 'R': return RookType;
+    case 'b':
+    case 'B': return BishopType;
+    case 'n':
+    case 'N': return KnightType;
     default: return 0;
     }
 }
@@ -159,9 +163,13 @@ Move HostMove(std::string_view word) {
     const int promotion = PromotionLetter(word);
     if (from == NoSquare || to == NoSquare || promotion == 0) return 0;
     Move move = 0;
-    FindMoves(sideToMove, 1, [&](Move m) {
-        return FromSquare(m) == from && ToSquare(m) == to && (!(m & PromotionFlag) || PromotionKind(m) == promotion);
-    }, move);
+    FindMoves(
+        sideToMove, 1,
+        [&](Move m) {
+            return FromSquare(m) == from && ToSquare(m) == to &&
+                   (!(m & PromotionFlag) || PromotionKind(m) == promotion);
+        },
+        move);
     return move;
 }
 

@@ -32,12 +32,22 @@ static Men CountMen() {
 }
 
 // The rules read for White (Black reads the board through MirrorRanks).
-template <Side S> inline Square KingSq() { return S == White ? whiteKingSq : blackKingSq; }
-template <Side S> constexpr int Up = S == White ? 8 : -8;
-template <Side S> inline int OwnRank(Square s) { return RelativeRank<S>(RankOf[s]); }
+template <Side S>
+inline Square KingSq() {
+    return S == White ? whiteKingSq : blackKingSq;
+}
+template <Side S>
+constexpr int Up = S == White ? 8 : -8;
+template <Side S>
+inline int OwnRank(Square s) {
+    return RelativeRank<S>(RankOf[s]);
+}
 
 // Square a lies further up the board than square b, seen from side S.
-template <Side S> inline bool Ahead(Square a, Square b) { return S == White ? a > b : a < b; }
+template <Side S>
+inline bool Ahead(Square a, Square b) {
+    return S == White ? a > b : a < b;
+}
 
 static Bitboard ColourOf(Square s) { return (LightSquares & SquareBit[s]) ? LightSquares : DarkSquares; }
 
@@ -95,8 +105,10 @@ static bool KnightPawnBlockaded(Square enemyKing) {
 template <Side S>
 static bool KnightRookPawnOnSeventh(Square enemyKing) {
     const Bitboard pawns = Pawns<S>();
-    return ((pawns & SquareBit[MirrorRanks<S>(SquareOf("a7"))]) && Distance[enemyKing][MirrorRanks<S>(SquareOf("a8"))] <= 1) ||
-           ((pawns & SquareBit[MirrorRanks<S>(SquareOf("h7"))]) && Distance[enemyKing][MirrorRanks<S>(SquareOf("h8"))] <= 1);
+    return ((pawns & SquareBit[MirrorRanks<S>(SquareOf("a7"))]) &&
+            Distance[enemyKing][MirrorRanks<S>(SquareOf("a8"))] <= 1) ||
+           ((pawns & SquareBit[MirrorRanks<S>(SquareOf("h7"))]) &&
+            Distance[enemyKing][MirrorRanks<S>(SquareOf("h8"))] <= 1);
 }
 
 template <Side S>
@@ -133,8 +145,9 @@ static bool RookPawnAgainstRookHeld() {
         return (file <= 4 && FileOf[enemyRook] - 2 > file) || (file >= 5 && FileOf[enemyRook] + 2 < file);
     if (FileOf[enemyKing] == file && Ahead<S>(enemyKing, pawn)) return true;
     if (OwnRank<S>(pawn) != 7 || !(Rooks<S>() & SquareBit[pawn + Up<S>]) || FileOf[enemyRook] != file) return false;
-    const Bitboard shelter = file <= 4 ? SquareBit[MirrorRanks<S>(SquareOf("g7"))] | SquareBit[MirrorRanks<S>(SquareOf("h7"))]
-                                       : SquareBit[MirrorRanks<S>(SquareOf("a7"))] | SquareBit[MirrorRanks<S>(SquareOf("b7"))];
+    const Bitboard shelter =
+        file <= 4 ? SquareBit[MirrorRanks<S>(SquareOf("g7"))] | SquareBit[MirrorRanks<S>(SquareOf("h7"))]
+                  : SquareBit[MirrorRanks<S>(SquareOf("a7"))] | SquareBit[MirrorRanks<S>(SquareOf("b7"))];
     if (!(shelter & SquareBit[enemyKing])) return false;
     const int kingDistance = Distance[KingSq<S>()][pawn];
     return OwnRank<S>(enemyRook) < 4 ? kingDistance > 1 : kingDistance > 2;
@@ -155,7 +168,8 @@ static int ScaleFor(Side side, int ply) {
         scale = ScaleDrawish;
     if (ownUnits == 3 && own.bishops == 0 && enemyUnits >= 1 && own.pawns == 1 && KnightPawnBlockaded<S>(enemyKing))
         scale = ScaleDrawish;
-    if (ownUnits == 3 && own.bishops == 0 && own.pawns == 1 && enemy.total == 0 && KnightRookPawnOnSeventh<S>(enemyKing))
+    if (ownUnits == 3 && own.bishops == 0 && own.pawns == 1 && enemy.total == 0 &&
+        KnightRookPawnOnSeventh<S>(enemyKing))
         scale = ScaleFortress;
     // A lone rook against a lone pawn its king escorts.
     if (ownUnits == 5 && own.total == 1 && enemyUnits == 0 && enemy.pawns == 1 && LonePawnHoldsRook<S ^ 1>(side))

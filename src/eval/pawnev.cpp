@@ -46,7 +46,7 @@ static constexpr int DuoBonus = 2;
 
 // Passed pawns: a base endgame bonus, and a value that the pawn's rank scales in 64ths.
 static constexpr int PassedBase = 10;
-static constexpr int PassedBaseKnightOnly = 40;   // a rook pawn against knights alone
+static constexpr int PassedBaseKnightOnly = 40;  // a rook pawn against knights alone
 static constexpr int PassedValue = 120;
 static constexpr int UnstoppableValue = 600;
 static constexpr int FreePushValue = 50;
@@ -92,11 +92,24 @@ void ClearPawnHash() {
 }
 
 // Side-relative views of the pawn masks.
-template <Side S> constexpr int Up = S == White ? 8 : -8;
-template <Side S> inline Bitboard OwnPawnAttackers(Square s) { return S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s]; }
-template <Side S> inline Bitboard FileAhead(Square s) { return S == White ? FileAbove[s] : FileBelow[s]; }
-template <Side S> inline Bitboard AdjacentBehind(Square s) { return S == White ? AdjacentBelow[s] : AdjacentAbove[s]; }
-template <Side S> inline Bitboard PassedMask(Square s) { return S == White ? PassedMaskWhite[s] : PassedMaskBlack[s]; }
+template <Side S>
+constexpr int Up = S == White ? 8 : -8;
+template <Side S>
+inline Bitboard OwnPawnAttackers(Square s) {
+    return S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s];
+}
+template <Side S>
+inline Bitboard FileAhead(Square s) {
+    return S == White ? FileAbove[s] : FileBelow[s];
+}
+template <Side S>
+inline Bitboard AdjacentBehind(Square s) {
+    return S == White ? AdjacentBelow[s] : AdjacentAbove[s];
+}
+template <Side S>
+inline Bitboard PassedMask(Square s) {
+    return S == White ? PassedMaskWhite[s] : PassedMaskBlack[s];
+}
 
 // Enemy pawns attacking s outnumber own pawns defending it.
 template <Side S>
@@ -240,7 +253,8 @@ static void PassedPawnsOf(Side side, int ply, int files) {
         const int rank = RelativeRank<S>(RankOf[s]);
         if (rank < 2 || rank > 7) continue;
         mgScore += sign * PassedMg[rank];
-        const bool caught = S == White ? KingCatchesWhitePawn(side, s, theirKing) : KingCatchesBlackPawn(side, s, theirKing);
+        const bool caught =
+            S == White ? KingCatchesWhitePawn(side, s, theirKing) : KingCatchesBlackPawn(side, s, theirKing);
         int base = PassedBase, value = PassedValue;
         if (!caught && !enemyHasPieces) value += UnstoppableValue;
         if (!PawnPushUnsafe(s, S)) value += FreePushValue;

@@ -7,7 +7,7 @@
 
 // One pawn configuration's cached structure score: 16 bytes, scores from White's point of view.
 struct PawnHashEntry {
-    std::uint32_t key;     // the full pawn key
+    std::uint32_t key;  // the full pawn key
     std::int32_t mg;
     std::uint32_t packed;  // bits 0-7 passed files of White, 8-15 of Black, 16-23 centre type
     std::int32_t eg;

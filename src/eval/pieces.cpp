@@ -109,8 +109,14 @@ struct Sums {
     void Add(int both) { mg += both, eg += both; }
 };
 
-template <Side S> inline Square KingSq() { return S == White ? whiteKingSq : blackKingSq; }
-template <Side S> inline Bitboard KingZone() { return S == White ? whiteKingZone : blackKingZone; }
+template <Side S>
+inline Square KingSq() {
+    return S == White ? whiteKingSq : blackKingSq;
+}
+template <Side S>
+inline Bitboard KingZone() {
+    return S == White ? whiteKingZone : blackKingZone;
+}
 
 // The squares side S's pawns attack.
 template <Side S>
@@ -130,10 +136,12 @@ static void TallyKingAttack(Square s, Bitboard mobility, int weight) {
 template <Side S>
 static void TrappedAndBlocked(Sums& sums) {
     for (const auto& [bishop, pawn] : TrappedBishops)
-        if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) && (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
+        if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) &&
+            (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
             sums.Add(-TrappedBishopPenalty);
     for (const auto& [pawn, blocker, bishop] : BlockedCentrePawns)
-        if ((Pawns<S>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]) && (Occupied & SquareBit[MirrorRanksAndFiles<S>(blocker)]) &&
+        if ((Pawns<S>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]) &&
+            (Occupied & SquareBit[MirrorRanksAndFiles<S>(blocker)]) &&
             (Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]))
             sums.mg -= BlockedCentrePawnPenalty;
 }

@@ -89,16 +89,18 @@ static int Continuation(int pos, int n) {
 // One of the side's legal moves with the same squares (a queen for a promotion).
 static bool IsLegalHere(Move move) {
     Move found = 0;
-    return FindMoves(sideToMove, 1, [move](Move m) {
-        return (m & FromToMask) == (move & FromToMask) && (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
-    }, found) > 0;
+    return FindMoves(
+               sideToMove, 1,
+               [move](Move m) {
+                   return (m & FromToMask) == (move & FromToMask) &&
+                          (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
+               },
+               found) > 0;
 }
 
 // The validity test of table moves does not look at a knight's or king's leap or a pawn's file, which a
 // corrupt line could get wrong, so the move must also be among the legal ones.
-static bool IsPlayableBookMove(Move move) {
-    return move != 0 && IsValidMove(sideToMove, move, 1) && IsLegalHere(move);
-}
+static bool IsPlayableBookMove(Move move) { return move != 0 && IsValidMove(sideToMove, move, 1) && IsLegalHere(move); }
 
 // One more line continues with the book move; false when the move cannot be played here.
 static bool CountContinuation(int bookMove) {

@@ -93,7 +93,8 @@ static void ListFolder(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     listing.clear();
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator(); entry.increment(error))
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error))
         listing[LowerCase(entry->path().filename().string())] = entry->path().string();
     listedFolder = folder.string();
     listingValid = true;
@@ -177,7 +178,8 @@ static int ReadFileByte(const std::string& fileName, int index) {
 static int ReadSignatureByte(const MenList& first, const MenList& second, bool flip, const char* extension) {
     const std::string name = SignatureName(first, second);
     if (!TablebaseFilesExist(name)) return -1;
-    const int index = name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
+    const int index =
+        name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
     if (index == NoIndex) return -1;
     return ReadFileByte(name + extension, index);
 }
@@ -216,14 +218,14 @@ struct ProbeSignature {
 
 // In the order they are tried, each with White as the side named first, then Black.
 static constexpr ProbeSignature ProbeSignatures[] = {
-    {Q, 0, TablebaseSignature::KQK, false},        {R, 0, TablebaseSignature::KRK, false},
-    {Q, Q, TablebaseSignature::KQKQ, false},       {Q, R, TablebaseSignature::KQKR, false},
-    {R, R, TablebaseSignature::KRKR, false},       {R, N, TablebaseSignature::KRKN, false},
-    {R, B, TablebaseSignature::KRKB, false},       {Q, B, TablebaseSignature::KQKB, false},
-    {Q, N, TablebaseSignature::KQKN, false},       {B + N, 0, TablebaseSignature::KBNK, false},
-    {2 * B, 0, TablebaseSignature::KBBK, false},   {P, 0, TablebaseSignature::KPK, false},
-    {P, N, TablebaseSignature::KPKNAB, true},      {P, B, TablebaseSignature::KPKBAB, true},
-    {P, R, TablebaseSignature::KPKRAB, true},      {P, Q, TablebaseSignature::KPKQAB, true},
+    {Q, 0, TablebaseSignature::KQK, false},      {R, 0, TablebaseSignature::KRK, false},
+    {Q, Q, TablebaseSignature::KQKQ, false},     {Q, R, TablebaseSignature::KQKR, false},
+    {R, R, TablebaseSignature::KRKR, false},     {R, N, TablebaseSignature::KRKN, false},
+    {R, B, TablebaseSignature::KRKB, false},     {Q, B, TablebaseSignature::KQKB, false},
+    {Q, N, TablebaseSignature::KQKN, false},     {B + N, 0, TablebaseSignature::KBNK, false},
+    {2 * B, 0, TablebaseSignature::KBBK, false}, {P, 0, TablebaseSignature::KPK, false},
+    {P, N, TablebaseSignature::KPKNAB, true},    {P, B, TablebaseSignature::KPKBAB, true},
+    {P, R, TablebaseSignature::KPKRAB, true},    {P, Q, TablebaseSignature::KPKQAB, true},
     {P, P, TablebaseSignature::KPKP, false},
 };
 
@@ -254,32 +256,36 @@ static int WinScore(TablebaseSignature row, Side winner) {
     const Square wk = LowestBit(WhiteKing), bk = LowestBit(BlackKing);
     const int kings = 2 * Distance[wk][bk];
     switch (row) {
-        case TablebaseSignature::KRKN:
-            if (winner == White) return 1200 + 5 * Distance[bk][LowestBit(BlackKnights)] - kings - KingCentrality[bk];
-            return -1200 + kings + KingCentrality[wk] - 5 * Distance[wk][LowestBit(WhiteKnights)];
-        case TablebaseSignature::KPKNAB: case TablebaseSignature::KPKNCD:
-        case TablebaseSignature::KPKBAB: case TablebaseSignature::KPKBCD:
-            if (winner == White) return 1200 + 2 * Distance[wk][LowestBit(WhitePawns)] + 10 * RankOf[wk];
-            return -1200 - 2 * Distance[bk][LowestBit(BlackPawns)] - 10 * (9 - RankOf[bk]);
-        case TablebaseSignature::KPKRAB: case TablebaseSignature::KPKRCD:
-        case TablebaseSignature::KPKQAB: case TablebaseSignature::KPKQCD:
-            if (WhitePawns) {
-                const Square wp = LowestBit(WhitePawns);
-                if (winner == White) return 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp];
-                return -1200 - 2 * Distance[bk][wp] + 10 * RankOf[wp];
-            } else {
-                const Square bp = LowestBit(BlackPawns);
-                if (winner == White) return 1200 + 2 * Distance[wk][bp] - 10 * (9 - RankOf[bp]);
-                return -1200 - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
-            }
-        case TablebaseSignature::KPKP: {
-            const Square wp = LowestBit(WhitePawns), bp = LowestBit(BlackPawns);
-            const int score = 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp] - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
-            return winner == White ? score : -score;
+    case TablebaseSignature::KRKN:
+        if (winner == White) return 1200 + 5 * Distance[bk][LowestBit(BlackKnights)] - kings - KingCentrality[bk];
+        return -1200 + kings + KingCentrality[wk] - 5 * Distance[wk][LowestBit(WhiteKnights)];
+    case TablebaseSignature::KPKNAB:
+    case TablebaseSignature::KPKNCD:
+    case TablebaseSignature::KPKBAB:
+    case TablebaseSignature::KPKBCD:
+        if (winner == White) return 1200 + 2 * Distance[wk][LowestBit(WhitePawns)] + 10 * RankOf[wk];
+        return -1200 - 2 * Distance[bk][LowestBit(BlackPawns)] - 10 * (9 - RankOf[bk]);
+    case TablebaseSignature::KPKRAB:
+    case TablebaseSignature::KPKRCD:
+    case TablebaseSignature::KPKQAB:
+    case TablebaseSignature::KPKQCD:
+        if (WhitePawns) {
+            const Square wp = LowestBit(WhitePawns);
+            if (winner == White) return 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp];
+            return -1200 - 2 * Distance[bk][wp] + 10 * RankOf[wp];
+        } else {
+            const Square bp = LowestBit(BlackPawns);
+            if (winner == White) return 1200 + 2 * Distance[wk][bp] - 10 * (9 - RankOf[bp]);
+            return -1200 - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
         }
-        default:
-            if (winner == White) return 1200 - kings - KingCentrality[bk];
-            return -1200 + kings + KingCentrality[wk];
+    case TablebaseSignature::KPKP: {
+        const Square wp = LowestBit(WhitePawns), bp = LowestBit(BlackPawns);
+        const int score = 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp] - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
+        return winner == White ? score : -score;
+    }
+    default:
+        if (winner == White) return 1200 - kings - KingCentrality[bk];
+        return -1200 + kings + KingCentrality[wk];
     }
 }
 

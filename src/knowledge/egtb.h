@@ -13,8 +13,27 @@ inline constexpr int TablebaseNoInformation = TableNoPosition;
 
 // The tables that can be held in memory, one row of files each; the pawn bit tables come in two halves.
 enum class TablebaseSignature : int {
-    KQK, KRK, KPK, KQKQ, KRKR, KRKN, KRKB, KQKN, KQKB, KQKR, KBNK, KBBK,
-    KPKNAB, KPKNCD, KPKBAB, KPKBCD, KPKRAB, KPKRCD, KPKQAB, KPKQCD, KPKP,
+    KQK,
+    KRK,
+    KPK,
+    KQKQ,
+    KRKR,
+    KRKN,
+    KRKB,
+    KQKN,
+    KQKB,
+    KQKR,
+    KBNK,
+    KBBK,
+    KPKNAB,
+    KPKNCD,
+    KPKBAB,
+    KPKBCD,
+    KPKRAB,
+    KPKRCD,
+    KPKQAB,
+    KPKQCD,
+    KPKP,
 };
 inline constexpr int TablebaseSignatureCount = 21;
 

@@ -64,14 +64,14 @@ Square TransformSquare(Square s, int t) {
     const int file = code / 10, rank = code % 10;
     int newFile = file, newRank = rank;
     switch (t) {
-        case 1: newFile = rank, newRank = file; break;
-        case 2: newFile = 9 - rank, newRank = file; break;
-        case 3: newRank = 9 - rank; break;
-        case 4: newFile = 9 - file, newRank = 9 - rank; break;
-        case 5: newFile = 9 - rank, newRank = 9 - file; break;
-        case 6: newFile = rank, newRank = 9 - file; break;
-        case 7: newFile = 9 - file; break;
-        default: break;
+    case 1: newFile = rank, newRank = file; break;
+    case 2: newFile = 9 - rank, newRank = file; break;
+    case 3: newRank = 9 - rank; break;
+    case 4: newFile = 9 - file, newRank = 9 - rank; break;
+    case 5: newFile = 9 - rank, newRank = 9 - file; break;
+    case 6: newFile = rank, newRank = 9 - file; break;
+    case 7: newFile = 9 - file; break;
+    default: break;
     }
     return Mailbox[10 * newFile + newRank + 10].square;
 }

@@ -30,8 +30,8 @@ inline constexpr const char* PawnTableHalf[2] = {"AB", "CD"};
 // Entries of the four index spaces.
 inline constexpr int PawnlessEntries3 = 462 * 64;    // king pair, one man
 inline constexpr int PawnlessEntries4 = 462 * 4096;  // king pair, two men
-inline constexpr int PawnSlotStride3 = 3612;          // every legal king pair
-inline constexpr int PawnSlotStride4 = 3612 * 64;     // every legal king pair, one more man
+inline constexpr int PawnSlotStride3 = 3612;         // every legal king pair
+inline constexpr int PawnSlotStride4 = 3612 * 64;    // every legal king pair, one more man
 inline constexpr int PawnSlots = 24;
 inline constexpr int PawnEntries3 = PawnSlotStride3 * PawnSlots;
 inline constexpr int PawnEntries4 = PawnSlotStride4 * PawnSlots;

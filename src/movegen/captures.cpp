@@ -28,8 +28,7 @@ static void AddPawnCaptures(Move* list, int& n, Bitboard targets, int delta) {
                         MoveWord(from, to, PawnType);
         else if (!(Occupied & SquareBit[to]))
             list[++n] = EnPassantFlag | CaptureFlag | CapturedField(PawnType) | MoveWord(from, to, PawnType);
-        else
-            list[++n] = CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType);
+        else list[++n] = CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType);
     }
 }
 

@@ -28,10 +28,10 @@ static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitb
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
         if (IsPinned(S, king, from)) continue;
-        Bitboard to = kind == KnightType ? KnightAttacks[from]
-                    : kind == BishopType ? GetBishopAttacks(from)
-                    : kind == RookType   ? GetRookAttacks(from)
-                                         : GetRookAttacks(from) | GetBishopAttacks(from);
+        Bitboard to = kind == KnightType   ? KnightAttacks[from]
+                      : kind == BishopType ? GetBishopAttacks(from)
+                      : kind == RookType   ? GetRookAttacks(from)
+                                           : GetRookAttacks(from) | GetBishopAttacks(from);
         for (to &= targets; to; to &= to - 1) {
             const int t = LowestBit(to);
             Move word = MoveWord(from, t, kind);
@@ -59,10 +59,10 @@ static void AddPawnCaptureEvasions(Move* list, int& n, Bitboard targets, int del
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets), from = Behind<S>(to, delta);
         if (IsPinned(S, king, from)) continue;
-        if (!(Occupied & SquareBit[to]))
-            list[++n] = EnPassantFlag | CaptureFlag | MoveWord(from, to, PawnType);
+        if (!(Occupied & SquareBit[to])) list[++n] = EnPassantFlag | CaptureFlag | MoveWord(from, to, PawnType);
         else
-            AddPawnEvasion<S>(list, n, CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType), to);
+            AddPawnEvasion<S>(list, n, CaptureFlag | CapturedField(KindOn<Them>(to)) | MoveWord(from, to, PawnType),
+                              to);
     }
 }
 

@@ -17,7 +17,8 @@ static void AddCapturingUnderPromotions(Move* list, int& n, Bitboard targets, in
     constexpr Side Them = 1 - S;
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets);
-        const Move word = CaptureFlag | PromotionFlag | CapturedField(KindOn<Them>(to)) | MoveWord(Behind<S>(to, delta), to, PawnType);
+        const Move word = CaptureFlag | PromotionFlag | CapturedField(KindOn<Them>(to)) |
+                          MoveWord(Behind<S>(to, delta), to, PawnType);
         for (int kind : UnderPromotions) list[++n] = word | PromotionField(kind);
     }
 }
@@ -62,8 +63,7 @@ static void GenerateQuietOf(int ply) {
         const Move word = MoveWord(Behind<S>(to, 8), to, PawnType);
         if (SquareBit[to] & LastRank)
             for (int kind : UnderPromotions) list[++n] = PromotionFlag | PromotionField(kind) | word;
-        else
-            list[++n] = word;
+        else list[++n] = word;
     }
     for (Bitboard set = Forward<S>(singles & RankMask[ThirdRank], 8) & empty; set; set &= set - 1) {
         const int to = LowestBit(set);

@@ -14,9 +14,19 @@ static inline void TogglePiece(int kind, Bitboard mask) {
     switch (kind) {
     case PawnType: Pawns<S>() ^= mask; break;
     case KnightType: Knights<S>() ^= mask; break;
-    case BishopType: Bishops<S>() ^= mask; BishopsQueens<S>() ^= mask; break;
-    case RookType: Rooks<S>() ^= mask; RooksQueens<S>() ^= mask; break;
-    case QueenType: Queens<S>() ^= mask; BishopsQueens<S>() ^= mask; RooksQueens<S>() ^= mask; break;
+    case BishopType:
+        Bishops<S>() ^= mask;
+        BishopsQueens<S>() ^= mask;
+        break;
+    case RookType:
+        Rooks<S>() ^= mask;
+        RooksQueens<S>() ^= mask;
+        break;
+    case QueenType:
+        Queens<S>() ^= mask;
+        BishopsQueens<S>() ^= mask;
+        RooksQueens<S>() ^= mask;
+        break;
     default: King<S>() ^= mask; break;
     }
 }

@@ -33,10 +33,10 @@ template <Side S>
 inline bool CastlingAllowed(bool shortSide, int rights) {
     constexpr Side Them = 1 - S;
     constexpr Square Home = S == White ? WhiteKingHome : BlackKingHome;
-    const int right = S == White ? (shortSide ? WhiteShortRight : WhiteLongRight)
-                                 : (shortSide ? BlackShortRight : BlackLongRight);
-    const Bitboard path = S == White ? (shortSide ? WhiteShortPath : WhiteLongPath)
-                                     : (shortSide ? BlackShortPath : BlackLongPath);
+    const int right =
+        S == White ? (shortSide ? WhiteShortRight : WhiteLongRight) : (shortSide ? BlackShortRight : BlackLongRight);
+    const Bitboard path =
+        S == White ? (shortSide ? WhiteShortPath : WhiteLongPath) : (shortSide ? BlackShortPath : BlackLongPath);
     const Square rookHome = S == White ? (shortSide ? WhiteShortRookHome : WhiteLongRookHome)
                                        : (shortSide ? BlackShortRookHome : BlackLongRookHome);
     const Square passed = shortSide ? Home + 1 : Home - 1;

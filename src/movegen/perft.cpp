@@ -25,7 +25,8 @@ static void PerftList(Side side, int depth, int ply, const Move* list) {
 
 void PerftCount(Side side, int depth, int ply) {
     const PlyState& row = plyState[ply];
-    plyState[ply].inCheck = side == White ? AttackedByBlack(row.kingSquare[White]) : AttackedByWhite(row.kingSquare[Black]);
+    plyState[ply].inCheck =
+        side == White ? AttackedByBlack(row.kingSquare[White]) : AttackedByWhite(row.kingSquare[Black]);
     GenerateCaptures(side, ply);
     PerftList(side, depth, ply, CaptureList[ply]);
     GenerateQuiet(side, ply);

@@ -52,8 +52,7 @@ static bool PawnMoveValid(Move move, Square from, Square to, int captured, int p
     constexpr int EnemyPawn = S == White ? -PawnType : PawnType;
     if (to - from == Up) return PieceOn(to) == 0;
     if (to - from == 2 * Up) return PieceOn(to) == 0 && PieceOn(from + Up) == 0;
-    if (move & EnPassantFlag)
-        return PieceOn(to) == 0 && PieceOn(to - Up) == EnemyPawn && to == plyState[ply].epSquare;
+    if (move & EnPassantFlag) return PieceOn(to) == 0 && PieceOn(to - Up) == EnemyPawn && to == plyState[ply].epSquare;
     return captured != 0 && TargetMatches<S>(to, captured);
 }
 

@@ -12,9 +12,7 @@ extern int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
 extern Move Killers[KillerPlies][3];
 
 inline constexpr int HistoryIndex(Move move) { return move & 0x3FFF; }
-inline int HistoryOf(Side side, Move move) {
-    return (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)];
-}
+inline int HistoryOf(Side side, Move move) { return (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)]; }
 
 // A quiet move failed high at ply with depth to go: depth squared to its counter, and a killer slot.
 void UpdateHistory(Side side, Move move, int ply, int depth);

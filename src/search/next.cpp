@@ -195,8 +195,7 @@ Move NextMove(Side side, int ply) {
         row.pickStage = PickLosingCaptures;
         row.pickNext = 1;
         [[fallthrough]];
-    default:
-        return NextLosingCapture(ply);
+    default: return NextLosingCapture(ply);
     }
 }
 
@@ -249,7 +248,6 @@ Move NextEvasion(Side side, int ply) {
         row.pickStage = EvadeOthers;
         row.pickNext = row.pickLeft = static_cast<int>(list[0]) - row.pickCount;
         [[fallthrough]];
-    default:
-        return NextOtherEvasion(ply);
+    default: return NextOtherEvasion(ply);
     }
 }

@@ -81,7 +81,6 @@ static void PrintCurrentMove(Move move, int number) {
     WriteLine("info currmove " + MoveText(move) + " currmovenumber " + std::to_string(number));
 }
 
-
 // An en-passant capture is open after the move: the tables know nothing of it.
 static bool EnPassantOpen(Side side) {
     const Square ep = plyState[2].epSquare;
@@ -213,7 +212,8 @@ void PrintSearchInfo(int depth, int score, char boundMark) {
                   PvText());
         return;
     }
-    std::string line = "info depth " + std::to_string(depth) + " time " + std::to_string(t * 10) + " nodes " + nodes + " ";
+    std::string line =
+        "info depth " + std::to_string(depth) + " time " + std::to_string(t * 10) + " nodes " + nodes + " ";
     if (t > SpeedTimeFloor) line += "nps " + std::to_string(nodeCount * 100 / static_cast<std::uint64_t>(t)) + " ";
     line += ScoreText(shown, boundMark);
     if (tablebaseHits > 0) line += "tbhits " + std::to_string(tablebaseHits) + " ";

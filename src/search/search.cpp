@@ -141,7 +141,8 @@ static int ExtensionAfterMove(Move move, int ply, bool givesCheck, int ext) {
     if (givesCheck) return 1;
     if (plyState[ply].inCheck && CaptureList[ply][0] == 1) return 1;
     const PlyState& next = plyState[ply + 1];
-    if (next.pieceUnits[White] == 0 && next.pieceUnits[Black] == 0 && (move & CaptureFlag) && CapturedKind(move) > PawnType)
+    if (next.pieceUnits[White] == 0 && next.pieceUnits[Black] == 0 && (move & CaptureFlag) &&
+        CapturedKind(move) > PawnType)
         return PawnEndingExtension;
     return ext;
 }
@@ -169,8 +170,8 @@ static bool MayPruneOrReduce(Side side, Move move, int ply, const NodeState& nod
 // The evaluation is made once per node, at the first move that asks.
 static bool FutilityPrunes(Side side, int ply, NodeState& node, int& score) {
     if (!node.futilityKnown) {
-        node.futilityBase = Evaluate(side, ply + 1, node.alpha, node.beta) +
-                            (node.depth == 1 ? FutilityMargin1 : FutilityMargin2);
+        node.futilityBase =
+            Evaluate(side, ply + 1, node.alpha, node.beta) + (node.depth == 1 ? FutilityMargin1 : FutilityMargin2);
         node.futilityKnown = true;
     }
     score = node.futilityBase;

@@ -6,10 +6,10 @@
 #include "board/params.h"
 
 // Search-wide state, set up by the root (Think) before every search.
-extern bool searchAborted;            // the time ran out: every level unwinds at once
-extern std::uint32_t tablebaseHits;   // tablebase results used
-extern std::int64_t searchStartTime;  // milliseconds on the monotonic clock
-extern std::int64_t lastClockReading; // milliseconds, the latest clock reading of the search
+extern bool searchAborted;             // the time ran out: every level unwinds at once
+extern std::uint32_t tablebaseHits;    // tablebase results used
+extern std::int64_t searchStartTime;   // milliseconds on the monotonic clock
+extern std::int64_t lastClockReading;  // milliseconds, the latest clock reading of the search
 
 // The principal-variation search of the position at ply (2 or more) with depth plies to go.
 // allowNull is false right after a null move and in re-searches that must not try one.

@@ -19,10 +19,14 @@ void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
     const Bitboard bishopsQueens = WhiteBishopsQueens | BlackBishopsQueens;
     Bitboard line;
     switch (direction) {
-    case 1: case -1: line = GetFileAttacks(square) & rooksQueens; break;
-    case 10: case -10: line = GetRankAttacks(square) & rooksQueens; break;
-    case 11: case -11: line = GetDiagA1H8Attacks(square) & bishopsQueens; break;
-    case 9: case -9: line = GetDiagA8H1Attacks(square) & bishopsQueens; break;
+    case 1:
+    case -1: line = GetFileAttacks(square) & rooksQueens; break;
+    case 10:
+    case -10: line = GetRankAttacks(square) & rooksQueens; break;
+    case 11:
+    case -11: line = GetDiagA1H8Attacks(square) & bishopsQueens; break;
+    case 9:
+    case -9: line = GetDiagA8H1Attacks(square) & bishopsQueens; break;
     default: return;
     }
     // Steps toward the h-file, rank 8 or a8 lead to higher square numbers; the others to lower ones.
@@ -31,13 +35,14 @@ void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
 }
 
 // Sliders and pawns can uncover a man behind them on the line to the target; knights and kings cannot.
-static bool CanUncover(int kind) { return kind == PawnType || kind == BishopType || kind == RookType || kind == QueenType; }
+static bool CanUncover(int kind) {
+    return kind == PawnType || kind == BishopType || kind == RookType || kind == QueenType;
+}
 
 // The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
 static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
-    const Bitboard sets[2][6] = {
-        {WhitePawns, WhiteKnights, WhiteBishops, WhiteRooks, WhiteQueens, WhiteKing},
-        {BlackPawns, BlackKnights, BlackBishops, BlackRooks, BlackQueens, BlackKing}};
+    const Bitboard sets[2][6] = {{WhitePawns, WhiteKnights, WhiteBishops, WhiteRooks, WhiteQueens, WhiteKing},
+                                 {BlackPawns, BlackKnights, BlackBishops, BlackRooks, BlackQueens, BlackKing}};
     for (int k = 0; k < 6; k++) {
         const Bitboard mine = attackers & sets[side][k];
         if (mine) {

@@ -3,8 +3,8 @@
 
 #include "board/params.h"
 
-extern bool mateFound;        // the chosen move mates at once
-extern int lastScore;         // score of the last completed iteration, 0 until one completes
+extern bool mateFound;  // the chosen move mates at once
+extern int lastScore;   // score of the last completed iteration, 0 until one completes
 
 // The move to play for sideToMove under the current time budget and depth limit, 0 when there is none.
 Move Think();

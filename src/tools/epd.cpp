@@ -137,7 +137,8 @@ void EpdTestCommand(std::string_view line) {
     int seconds = DefaultEpdSeconds;
     if (!secondsToken.empty()) {
         if (!ParseInteger(secondsToken, seconds) || seconds < 0 || seconds > MaxEpdSeconds) {
-            WriteLine("epdtest: the seconds per position must be a whole number from 0 to " + std::to_string(MaxEpdSeconds));
+            WriteLine("epdtest: the seconds per position must be a whole number from 0 to " +
+                      std::to_string(MaxEpdSeconds));
             return;
         }
     }

@@ -12,7 +12,7 @@ inline constexpr int DefaultEpdSeconds = 10;
 inline constexpr int MaxEpdSeconds = 86400;
 
 struct EpdBestMove {
-    int kind;       // pawn 1 .. king 6
+    int kind;  // pawn 1 .. king 6
     Square target;
 };
 

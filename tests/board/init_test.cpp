@@ -67,8 +67,8 @@ TEST(Tables, RotatedLayouts) {
     EXPECT_EQ(RotA8H1Map[0], 63);  // h8 first
     EXPECT_EQ(RotA8H1Map[63], 0);  // a1 last
     for (int i = 0; i < 8; i++) {
-        EXPECT_EQ(RotA1H8Map[28 + i], 9 * i);        // a1..h8 at bits 28-35
-        EXPECT_EQ(RotA8H1Map[28 + i], 56 - 7 * i);   // a8..h1 at bits 28-35
+        EXPECT_EQ(RotA1H8Map[28 + i], 9 * i);       // a1..h8 at bits 28-35
+        EXPECT_EQ(RotA8H1Map[28 + i], 56 - 7 * i);  // a8..h1 at bits 28-35
         EXPECT_EQ(SquareBitRot90[8 * i + 3], Bitboard{1} << (8 * 3 + i));
     }
     const int shifts[15] = {0, 1, 3, 6, 10, 15, 21, 28, 36, 43, 49, 54, 58, 61, 63};

@@ -44,14 +44,20 @@ TEST(Config, MissingOrShortFilesAreReplacedByTheDefaults) {
 TEST(Config, SettingsFromTheFile) {
     InitEngineOnce();
     const std::string padding = std::string(";").append(120, '=').append("\r\n");  // longer than a short file
-    struct Case { std::string text; std::uint32_t buckets; std::uint32_t pawnEntries; bool resign; std::string path; };
+    struct Case {
+        std::string text;
+        std::uint32_t buckets;
+        std::uint32_t pawnEntries;
+        bool resign;
+        std::string path;
+    };
     const Case cases[] = {
         {padding + "HashSize=4096\r\nPSize=1024\r\nResign=500\r\nEGTB_path=C:\\tb\r\n", 1024, 1024, true, "C:\\tb\\"},
         {padding + "HashSize=4096\nResign=0\nEGTB_path=/srv/tb/\n", 1024, 1, false, "/srv/tb/"},
-        {padding + "HashSize=3\r\nPSize=0\r\n", 1, 1, false, "\\"},              // at least one slot each
-        {padding + "HashSize=-9\r\nPSize=1000\r\n", 1, 512, false, "\\"},        // down to a power of two
+        {padding + "HashSize=3\r\nPSize=0\r\n", 1, 1, false, "\\"},        // at least one slot each
+        {padding + "HashSize=-9\r\nPSize=1000\r\n", 1, 512, false, "\\"},  // down to a power of two
         {padding + "HashSize=lots\r\nPSize=2x\r\nResign=much\r\n", 1, 1, false, "\\"},
-        {padding + "hashsize=4096\r\n", 1, 1, false, "\\"},                      // keys are case-sensitive
+        {padding + "hashsize=4096\r\n", 1, 1, false, "\\"},  // keys are case-sensitive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -32,7 +32,12 @@ TEST(EngineMove, PlaysRecordsAndPrintsTheMove) {
 }
 
 TEST(EngineMove, ProtocolFormAndClaims) {
-    struct Case { const char* fen; bool xboard; int fifty; const char* output; };
+    struct Case {
+        const char* fen;
+        bool xboard;
+        int fifty;
+        const char* output;
+    };
     const Case cases[] = {
         {"3r2k1/4P3/8/8/8/8/8/4K3 w - -", true, 0, "move e7d8q\n"},
         {"3r2k1/4P3/8/8/8/8/8/4K3 w - -", false, 0, "bestmove e7d8q\n"},

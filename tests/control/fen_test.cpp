@@ -53,14 +53,18 @@ TEST(Fen, FieldsAfterTheBoard) {
 
 TEST(Fen, FieldsTheBoardDoesNotSupportAreDropped) {
     InitEngineOnce();
-    struct Case { const char* fen; int rights; int ep; };
+    struct Case {
+        const char* fen;
+        int rights;
+        int ep;
+    };
     const Case cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 15, 0},
-        {"r3k3/8/8/8/8/8/8/4K2R w KQkq -", 1 | 8, 0},          // rooks gone from a1 and h8
-        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq -", 4 | 8, 0},         // white king not on e1
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 0, 43},               // pawn just moved past d6
-        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 0, 0},                 // no pawn on d5
-        {"4k3/8/8/3pP3/8/8/8/4K3 b - d6", 0, 0},                // wrong side to move
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq -", 1 | 8, 0},    // rooks gone from a1 and h8
+        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq -", 4 | 8, 0},  // white king not on e1
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 0, 43},        // pawn just moved past d6
+        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 0, 0},          // no pawn on d5
+        {"4k3/8/8/3pP3/8/8/8/4K3 b - d6", 0, 0},         // wrong side to move
         {"4k3/8/8/8/3pP3/8/8/4K3 b - e3", 0, 20},
     };
     for (const Case& c : cases) {
@@ -75,17 +79,17 @@ TEST(Fen, FieldsTheBoardDoesNotSupportAreDropped) {
 TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
     InitEngineOnce();
     const char* refused[] = {
-        "8/8/8/8/8/8/8/4K3 w - -",                       // no black king
-        "4k3/8/8/8/8/8/8/3KK3 w - -",                    // two white kings
-        "4k3/8/8/8/8/8/8/8 w - -",                       // no white king
-        "4k3/ppppppppp/8/8/8/8/8/4K3 w - -",             // nine squares in a rank
-        "4k3/8/8/8/8/8/8/P3K3 w - -",                    // pawn on the first rank
-        "p3k3/8/8/8/8/8/8/4K3 w - -",                    // pawn on the last rank
-        "4k2R/8/8/8/8/8/8/4K3 w - -",                    // Black, not to move, is in check
-        "8/8/8/8/8/8/3Kk3/8 w - -",                      // kings side by side
-        "QQQQQQQQ/QQQQQQQQ/QQ6/8/7k/8/8/K7 w - -",     // eighteen white men
-        "3k4/3p4/8/K1P4r/8/8/PPPPPPPP/8 b - - 0 1",      // nine white pawns
-        "4k3/pppppppp/p7/8/8/8/8/4K3 w - -",            // nine black pawns
+        "8/8/8/8/8/8/8/4K3 w - -",                   // no black king
+        "4k3/8/8/8/8/8/8/3KK3 w - -",                // two white kings
+        "4k3/8/8/8/8/8/8/8 w - -",                   // no white king
+        "4k3/ppppppppp/8/8/8/8/8/4K3 w - -",         // nine squares in a rank
+        "4k3/8/8/8/8/8/8/P3K3 w - -",                // pawn on the first rank
+        "p3k3/8/8/8/8/8/8/4K3 w - -",                // pawn on the last rank
+        "4k2R/8/8/8/8/8/8/4K3 w - -",                // Black, not to move, is in check
+        "8/8/8/8/8/8/3Kk3/8 w - -",                  // kings side by side
+        "QQQQQQQQ/QQQQQQQQ/QQ6/8/7k/8/8/K7 w - -",   // eighteen white men
+        "3k4/3p4/8/K1P4r/8/8/PPPPPPPP/8 b - - 0 1",  // nine white pawns
+        "4k3/pppppppp/p7/8/8/8/8/4K3 w - -",         // nine black pawns
         "",
     };
     for (const char* fen : refused) {
@@ -102,12 +106,16 @@ TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
 
 TEST(Fen, MaterialSummaryAndInsufficientMaterial) {
     InitEngineOnce();
-    struct Case { const char* fen; int balance; int unitsWhite; int unitsBlack; bool insufficient; };
+    struct Case {
+        const char* fen;
+        int balance;
+        int unitsWhite;
+        int unitsBlack;
+        bool insufficient;
+    };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/2B1K1n1 w - -", 0, 3, 3, true},
-        {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 800, 6, 0, false},
-        {"4k3/8/8/8/8/8/P7/4K3 w - -", 100, 0, 0, false},
-        {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, 0, true},
+        {"4k3/8/8/8/8/8/8/2B1K1n1 w - -", 0, 3, 3, true},   {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 800, 6, 0, false},
+        {"4k3/8/8/8/8/8/P7/4K3 w - -", 100, 0, 0, false},   {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, 0, true},
         {"3qk3/8/8/8/8/8/8/R3K3 w - -", -600, 5, 9, false},
     };
     for (const Case& c : cases) {

@@ -71,22 +71,24 @@ TEST(GameRecord, NewGameResetsTheGame) {
 // A draw claim by insufficient material is made only where no sequence of legal moves ends in mate.
 TEST(GameRecord, InsufficientMaterialClaimOnlyWhereMateIsImpossible) {
     InitEngineOnce();
-    struct Case { const char* fen; bool claim; };
+    struct Case {
+        const char* fen;
+        bool claim;
+    };
     const Case cases[] = {
-        {"8/8/4k3/8/8/2K5/8/8 w - -", true},         // king against king
-        {"8/8/4k3/8/8/2K5/5N2/8 b - -", true},       // a knight
-        {"8/8/4k3/8/8/2K5/8/3b4 w - -", true},       // a bishop
-        {"8/1b6/4k3/8/8/2K5/8/5B2 w - -", true},     // bishops on light squares (b7, f1)
-        {"8/8/4kb2/8/8/8/K7/2B5 b - -", true},       // bishops on dark squares (f6, c1)
-        {"8/8/4kb2/8/8/2K5/8/5B2 w - -", false},     // bishops on squares of different colours
-        {"8/8/4k3/5b2/7N/2K5/8/8 w - -", false},     // knight against bishop: a helpmate exists
-        {"8/8/4kn2/8/8/2K5/5N2/8 w - -", false},     // knight against knight
-        {"8/8/4k3/8/8/2K5/4NN2/8 w - -", false},     // two knights
-        {"8/8/4k3/8/8/2K5/3BB3/8 w - -", false},     // two bishops
-        {"8/8/4k3/8/8/2K5/3B4/8 w - -", true},
-        {"8/8/4k3/8/8/2K5/4P3/8 w - -", false},      // a pawn
-        {"8/8/4k3/8/8/2K5/8/7R w - -", false},       // a rook
-        {"8/8/4k3/8/8/2K5/8/7q w - -", false},       // a queen
+        {"8/8/4k3/8/8/2K5/8/8 w - -", true},      // king against king
+        {"8/8/4k3/8/8/2K5/5N2/8 b - -", true},    // a knight
+        {"8/8/4k3/8/8/2K5/8/3b4 w - -", true},    // a bishop
+        {"8/1b6/4k3/8/8/2K5/8/5B2 w - -", true},  // bishops on light squares (b7, f1)
+        {"8/8/4kb2/8/8/8/K7/2B5 b - -", true},    // bishops on dark squares (f6, c1)
+        {"8/8/4kb2/8/8/2K5/8/5B2 w - -", false},  // bishops on squares of different colours
+        {"8/8/4k3/5b2/7N/2K5/8/8 w - -", false},  // knight against bishop: a helpmate exists
+        {"8/8/4kn2/8/8/2K5/5N2/8 w - -", false},  // knight against knight
+        {"8/8/4k3/8/8/2K5/4NN2/8 w - -", false},  // two knights
+        {"8/8/4k3/8/8/2K5/3BB3/8 w - -", false},  // two bishops
+        {"8/8/4k3/8/8/2K5/3B4/8 w - -", true},   {"8/8/4k3/8/8/2K5/4P3/8 w - -", false},  // a pawn
+        {"8/8/4k3/8/8/2K5/8/7R w - -", false},                                            // a rook
+        {"8/8/4k3/8/8/2K5/8/7q w - -", false},                                            // a queen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);

@@ -10,10 +10,10 @@ struct BudgetCase {
     int mode;
     bool xboard;
     int perSession;
-    int left;            // movesLeft before
-    int clock;           // timeLeft, centiseconds
-    int increment;       // seconds
-    int fixed;           // seconds
+    int left;       // movesLeft before
+    int clock;      // timeLeft, centiseconds
+    int increment;  // seconds
+    int fixed;      // seconds
     int budget;
     int interval;
     bool extra;
@@ -76,8 +76,9 @@ TEST(TimeBudget, NoBudgetOvershootsTheClock) {
             for (const int increment : {0, 1, 3})
                 for (const int perSession : {1, 2, 40})
                     for (int left = 0; left <= 3000; left += left < 200 ? 1 : 37) {
-                        SCOPED_TRACE(testing::Message() << "mode " << mode << " xboard " << xboard << " inc "
-                                                        << increment << " per period " << perSession << " clock " << left);
+                        SCOPED_TRACE(testing::Message()
+                                     << "mode " << mode << " xboard " << xboard << " inc " << increment
+                                     << " per period " << perSession << " clock " << left);
                         timeMode = mode;
                         xboardMode = xboard;
                         movesPerSession = perSession;

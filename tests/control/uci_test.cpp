@@ -28,15 +28,19 @@ TEST(Uci, OptionsKeepTablesPowersOfTwo) {
     ExecuteCommand("uci");
     EXPECT_EQ(hashBuckets, 32768u);
     EXPECT_EQ(pawnHashEntries, 262144u);
-    struct Case { const char* line; std::uint32_t buckets; std::uint32_t pawnEntries; };
+    struct Case {
+        const char* line;
+        std::uint32_t buckets;
+        std::uint32_t pawnEntries;
+    };
     const Case cases[] = {
         {"setoption name Hash value 64", 524288, 262144},
         {"setoption name PHash value 2", 524288, 131072},
-        {"setoption name Hash value 3", 16384, 131072},          // rounded down to a power of two
-        {"setoption name hash value 0", 8192, 131072},           // brought into 1..256
+        {"setoption name Hash value 3", 16384, 131072},  // rounded down to a power of two
+        {"setoption name hash value 0", 8192, 131072},   // brought into 1..256
         {"setoption name Hash value 100000", 2097152, 131072},
         {"setoption name Phash value 0", 2097152, 65536},
-        {"setoption name Hash value x", 2097152, 65536},         // not a number: nothing
+        {"setoption name Hash value x", 2097152, 65536},  // not a number: nothing
         {"setoption name Hash", 2097152, 65536},
         {"setoption Hash value 4", 2097152, 65536},
     };
@@ -88,7 +92,7 @@ TEST(Uci, PositionAndGo) {
     EXPECT_EQ(depthLimit, 6);
     ExecuteCommand("go movestogo 0 btime 6000");
     EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
-    ExecuteCommand("go depth 12");  // no clock: the depth alone ends the search
+    ExecuteCommand("go depth 12");           // no clock: the depth alone ends the search
     EXPECT_EQ(timeMode, TimeModeFixed);
     EXPECT_EQ(fixedMoveTime, 86400);
     depthLimited = false;

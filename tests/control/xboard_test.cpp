@@ -29,7 +29,13 @@ static void Commands(std::initializer_list<const char*> lines) {
 
 TEST(Xboard, TimeControls) {
     InitEngineOnce();
-    struct Case { const char* line; int mode; int left; int increment; int perSession; };
+    struct Case {
+        const char* line;
+        int mode;
+        int left;
+        int increment;
+        int perSession;
+    };
     const Case cases[] = {
         {"level 40 5 0", TimeModeSession, 30000, 0, 40},
         {"level 0 2:30 3", TimeModeIncrement, 15000, 3, 0},
@@ -84,7 +90,10 @@ TEST(Xboard, EditModeBuildsThePositionAndItsRights) {
 // placed are not on the board that is searched, evaluated and played on until "." accepts them.
 TEST(Xboard, EditingNeverLeavesAnUnplayableBoard) {
     InitEngineOnce();
-    struct Case { std::initializer_list<const char*> lines; const char* fen; };
+    struct Case {
+        std::initializer_list<const char*> lines;
+        const char* fen;
+    };
     const Case cases[] = {
         // A second "edit" while editing: the empty board is still refused.
         {{"xboard", "new", "edit", "#", "edit", "."}, StartPosition},
@@ -153,8 +162,8 @@ TEST(Xboard, OpponentMovesAreCheckedAndPlayed) {
 }
 
 TEST(Xboard, PromotionLettersAndIllegalMoveReply) {
-    const std::string output = RunEngine(
-        "xboard\nsetboard 4k3/1P6/8/8/8/8/8/4K3 w - -\nforce\nb7b8n\nundo\nb7b8\nundo\nb7b8k\ne2e4\nquit\n");
+    const std::string output =
+        RunEngine("xboard\nsetboard 4k3/1P6/8/8/8/8/8/4K3 w - -\nforce\nb7b8n\nundo\nb7b8\nundo\nb7b8k\ne2e4\nquit\n");
     EXPECT_EQ(output, " \n1/2-1/2 {Insufficient Material}\nIllegal move: b7b8k\nIllegal move: e2e4\n");
     InitEngineOnce();
     Commands({"xboard", "setboard 4k3/1P6/8/8/8/8/8/4K3 w - -", "force", "b7b8n"});

@@ -33,8 +33,8 @@ TEST(Evaluate, WholeScoresByCase) {
         {"4k3/8/8/8/8/8/4P3/4K3 b - -", -180},
         // Opposite-coloured bishops halve the blend: 13 becomes 6.
         {"2b1k3/7p/8/8/8/8/P7/2B1K3 w - -", 6},
-        {"3bk3/7p/8/8/8/8/P7/2B1K3 w - -", 7},      // bishops of one colour: no halving
-        {"2b1k3/7p/8/8/8/8/PPPP4/2B1K3 w - -", 357}, // four pawns against one: no halving
+        {"3bk3/7p/8/8/8/8/P7/2B1K3 w - -", 7},        // bishops of one colour: no halving
+        {"2b1k3/7p/8/8/8/8/PPPP4/2B1K3 w - -", 357},  // four pawns against one: no halving
         // Two rooks a side and a pawn: blend of 85 and 78 at phase 20.
         {"r3k2r/8/8/8/8/8/P7/R3K2R w - -", 80},
     };
@@ -47,7 +47,8 @@ TEST(Evaluate, WholeScoresByCase) {
 
 TEST(Evaluate, PromotingTheLastPawnNeverLooksWorse) {
     AllocatePawnHash(DefaultPawnHashEntries);
-    for (const char* kings : {"7k/4P3/8/8/8/8/8/K7", "k7/4P3/4K3/8/8/8/8/8", "8/4P3/8/8/8/8/k7/4K3", "8/k3P3/3K4/8/8/8/8/8"}) {
+    for (const char* kings :
+         {"7k/4P3/8/8/8/8/8/K7", "k7/4P3/4K3/8/8/8/8/8", "8/4P3/8/8/8/8/k7/4K3", "8/k3P3/3K4/8/8/8/8/8"}) {
         SCOPED_TRACE(kings);
         std::string queened = kings;
         queened[queened.find('P')] = 'Q';

@@ -112,11 +112,11 @@ TEST(PassedPawns, RuleOfTheSquare) {
 TEST(PassedPawns, PushIsUnsafeWhenBlockedOrLost) {
     InitEngineOnce();
     LoadPosition("4k3/8/8/2n5/4p3/4P3/P7/4K3 w - -");
-    EXPECT_TRUE(PawnPushUnsafe(20, White));   // e3: e4 is occupied
-    EXPECT_FALSE(PawnPushUnsafe(8, White));   // a2: a3 is free and unguarded
-    EXPECT_TRUE(PawnPushUnsafe(28, Black));   // e4: e3 is occupied
+    EXPECT_TRUE(PawnPushUnsafe(20, White));  // e3: e4 is occupied
+    EXPECT_FALSE(PawnPushUnsafe(8, White));  // a2: a3 is free and unguarded
+    EXPECT_TRUE(PawnPushUnsafe(28, Black));  // e4: e3 is occupied
     LoadPosition("4k3/8/8/1n6/8/8/P7/4K3 w - -");
-    EXPECT_TRUE(PawnPushUnsafe(8, White));    // the knight takes on a3
+    EXPECT_TRUE(PawnPushUnsafe(8, White));  // the knight takes on a3
     LoadPosition("4k3/8/8/1n6/8/8/PP6/4K3 w - -");
-    EXPECT_FALSE(PawnPushUnsafe(8, White));   // b2 retakes: taking costs the knight
+    EXPECT_FALSE(PawnPushUnsafe(8, White));  // b2 retakes: taking costs the knight
 }

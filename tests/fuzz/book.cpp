@@ -43,9 +43,11 @@ static void CheckBookMove(Move move) {
     UnmakeMove(sideToMove, generated);
     MakeMove(sideToMove, move, 1);
     const bool same = BoardSnapshot::Take() == expected && plyState[2].hashKey == expectedRow.hashKey &&
-                      plyState[2].epSquare == expectedRow.epSquare && plyState[2].castleRights == expectedRow.castleRights;
+                      plyState[2].epSquare == expectedRow.epSquare &&
+                      plyState[2].castleRights == expectedRow.castleRights;
     UnmakeMove(sideToMove, move);
-    if (!same) Finding("book move " + std::to_string(move) + " differs from the generated " + std::to_string(generated));
+    if (!same)
+        Finding("book move " + std::to_string(move) + " differs from the generated " + std::to_string(generated));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

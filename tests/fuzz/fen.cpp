@@ -9,9 +9,9 @@
 #include "boardcheck.h"
 #include "control/fen.h"
 #include "eval/eval.h"
-#include "search/hash.h"
 #include "fuzzsupport.h"
 #include "movegen/make.h"
+#include "search/hash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool started = (FuzzStartUp(), true);
@@ -27,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeMove(side, move, 1);
         const std::string faults = BoardFaults(2, 1 - side);
         if (!faults.empty()) Finding("after move " + std::to_string(move) + ": " + faults);
-        if (const char* refusal = BoardRefusal(1 - side)) Finding("a move leads to a refused position: " + std::string(refusal));
+        if (const char* refusal = BoardRefusal(1 - side))
+            Finding("a move leads to a refused position: " + std::string(refusal));
         UnmakeMove(side, move);
-        if (!(BoardSnapshot::Take() == before) || plyState[1].hashKey != row.hashKey || plyState[1].pawnKey != row.pawnKey)
+        if (!(BoardSnapshot::Take() == before) || plyState[1].hashKey != row.hashKey ||
+            plyState[1].pawnKey != row.pawnKey)
             Finding("move " + std::to_string(move) + " not taken back exactly");
     }
     return 0;

@@ -23,7 +23,8 @@ struct TableFiles {
 };
 
 static constexpr int ByteTable3 = PawnlessEntries3, PawnByteTable3 = PawnEntries3;
-static constexpr int BitTable4 = PawnlessEntries4 / 8, HalfPawnBitTable = PawnEntries4 / 16, PawnBitTable = PawnEntries4 / 8;
+static constexpr int BitTable4 = PawnlessEntries4 / 8, HalfPawnBitTable = PawnEntries4 / 16,
+                     PawnBitTable = PawnEntries4 / 8;
 
 // clang-format off
 static const TableFiles Tables[] = {
@@ -72,7 +73,8 @@ static std::string PositionFen(std::string_view men, const std::uint8_t* squares
 }
 
 static void CheckScore(int score) {
-    if (score != NoScore && (score < -MateScore || score > MateScore)) Finding("tablebase score " + std::to_string(score));
+    if (score != NoScore && (score < -MateScore || score > MateScore))
+        Finding("tablebase score " + std::to_string(score));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

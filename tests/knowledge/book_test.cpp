@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "board/init.h"
 #include "../search/searchtest.h"
+#include "board/init.h"
 #include "control/engine.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
@@ -47,7 +47,8 @@ static char Code(std::string_view square) { return static_cast<char>(10 * (squar
 static std::string BookOf(std::initializer_list<std::string_view> lines) {
     std::string bytes(1, '\0');
     for (std::string_view line : lines) {
-        for (std::size_t at = 0; at + 4 <= line.size(); at += 5) bytes += {Code(line.substr(at)), Code(line.substr(at + 2))};
+        for (std::size_t at = 0; at + 4 <= line.size(); at += 5)
+            bytes += {Code(line.substr(at)), Code(line.substr(at + 2))};
         bytes += '\0';
     }
     return bytes;
@@ -81,8 +82,8 @@ TEST_F(Book, EveryLineGivesItsFirstMoveInTheStartPosition) {
 
 TEST_F(Book, OnlyLinesBeginningWithTheGameContinueIt) {
     // A line shorter than the game and one ending with it give nothing; the lines after them still count.
-    LoadBytes(BookOf({"e2e4", "e2e4 e7e5", "e2e4 e7e5 g1f3 b8c6", "e2e4 c7c5 g1f3", "d2d4 e7e5 d4e5",
-                      "e2e4 e7e5 f1c4", "e2e4 e7e5 g1f3"}));
+    LoadBytes(BookOf({"e2e4", "e2e4 e7e5", "e2e4 e7e5 g1f3 b8c6", "e2e4 c7c5 g1f3", "d2d4 e7e5 d4e5", "e2e4 e7e5 f1c4",
+                      "e2e4 e7e5 g1f3"}));
     PlayFromStart({"e2e4", "e7e5"});
     EXPECT_EQ(ProbeBook(gameMoveCount), 3);
     EXPECT_EQ(ProbedCandidates(), (Candidates{{"g1f3", 2}, {"f1c4", 1}}));
@@ -208,7 +209,8 @@ TEST_F(Book, BookMovesBecomeFullMoveWords) {
         {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", CaptureFlag | 1u << 20 | MoveWord(28, 35, 1)},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", CaptureFlag | EnPassantFlag | MoveWord(36, 43, 1)},
         {"4k3/8/8/8/8/8/3p4/7K b - -", "d2d1", PromotionFlag | 5u << 24 | MoveWord(11, 3, 1)},
-        {"3rk3/4P3/8/8/8/8/8/4K3 w - -", "e7d8", CaptureFlag | PromotionFlag | 5u << 24 | 4u << 20 | MoveWord(52, 59, 1)},
+        {"3rk3/4P3/8/8/8/8/8/4K3 w - -", "e7d8",
+         CaptureFlag | PromotionFlag | 5u << 24 | 4u << 20 | MoveWord(52, 59, 1)},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", WhiteShortCastle},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", BlackLongCastle},
     };

@@ -76,8 +76,7 @@ TEST_F(Egtb, ByteEntriesBecomeMateScores) {
     Write("KRK.ftb", ByteSize);
     EXPECT_EQ(ProbeTablebase(Black, 4), -(32700 - 4 - 6 + 1));
 
-    const std::pair<int, int> others[] = {{126, 32701 - 4}, {0, 0}, {123, 0}, {125, 0},
-                                          {127, NoScore}, {110, NoScore}};
+    const std::pair<int, int> others[] = {{126, 32701 - 4}, {0, 0}, {123, 0}, {125, 0}, {127, NoScore}, {110, NoScore}};
     for (const auto& [byte, score] : others) {
         SCOPED_TRACE(byte);
         LoadPosition("4k3/8/8/8/8/8/8/Q3K3 b - -");
@@ -233,8 +232,10 @@ TEST_F(Egtb, FolderSettingsJoinTheFileName) {
                                                          {"C:/tb", "C:\\tb\\KQK.ftw"},
                                                          {"\\\\server\\tb", "\\\\server\\tb\\KQK.ftw"}};
 #else
-    const std::pair<const char*, const char*> cases[] = {
-        {"\\", "KQK.ftw"}, {"C:\\tb\\", "C:/tb/KQK.ftw"}, {"/data/tb", "/data/tb/KQK.ftw"}, {"/data/tb/", "/data/tb/KQK.ftw"}};
+    const std::pair<const char*, const char*> cases[] = {{"\\", "KQK.ftw"},
+                                                         {"C:\\tb\\", "C:/tb/KQK.ftw"},
+                                                         {"/data/tb", "/data/tb/KQK.ftw"},
+                                                         {"/data/tb/", "/data/tb/KQK.ftw"}};
 #endif
     for (const auto& [path, joined] : cases) {
         SCOPED_TRACE(path);
@@ -244,7 +245,8 @@ TEST_F(Egtb, FolderSettingsJoinTheFileName) {
 }
 
 TEST_F(Egtb, MaterialWithoutATableHasNoAnswer) {
-    for (const char* fen : {"4k3/8/8/8/8/8/8/QQR1K3 w - -", "4k3/8/8/8/8/8/8/NN2K3 w - -", "4k3/8/8/8/8/8/8/4K3 w - -"}) {
+    for (const char* fen :
+         {"4k3/8/8/8/8/8/8/QQR1K3 w - -", "4k3/8/8/8/8/8/8/NN2K3 w - -", "4k3/8/8/8/8/8/8/4K3 w - -"}) {
         SCOPED_TRACE(fen);
         LoadPosition(fen);
         EXPECT_EQ(ProbeTablebase(White, 1), NoScore);

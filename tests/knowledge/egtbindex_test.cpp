@@ -20,7 +20,11 @@ static MenList List(std::initializer_list<Man> men) {
 }
 
 TEST_F(EgtbIndex, TransformsMoveSquaresAsTheBoardSymmetries) {
-    struct Case { const char* from; int t; const char* to; };
+    struct Case {
+        const char* from;
+        int t;
+        const char* to;
+    };
     const Case cases[] = {
         {"b1", 0, "b1"}, {"c2", 1, "b3"}, {"h1", 1, "a8"}, {"a8", 2, "a1"}, {"c2", 2, "g3"}, {"c2", 3, "c7"},
         {"e5", 4, "d4"}, {"c2", 5, "g6"}, {"h1", 6, "a1"}, {"c2", 6, "b6"}, {"e1", 7, "d1"}, {"c2", 7, "f2"},
@@ -42,7 +46,7 @@ TEST_F(EgtbIndex, TriangleTransformBringsEveryKingIntoTheTriangle) {
 }
 
 TEST_F(EgtbIndex, PawnSlotsCountFilesAToDFromRankTwo) {
-    const std::pair<const char*, int> cases[] = {{"a2", 0}, {"a3", 1}, {"a7", 5}, {"b2", 6}, {"d7", 23},
+    const std::pair<const char*, int> cases[] = {{"a2", 0},  {"a3", 1},  {"a7", 5},  {"b2", 6},  {"d7", 23},
                                                  {"c4", 14}, {"e4", -2}, {"h7", -2}, {"c1", -1}, {"h8", -1}};
     for (const auto& [square, slot] : cases) {
         SCOPED_TRACE(square);
@@ -77,15 +81,18 @@ TEST_F(EgtbIndex, PawnIndexOfHandComputedPositions) {
     EXPECT_EQ(PawnIndex(List({{KingType, At("h8")}, {PawnType, At("a4")}}), List({{KingType, At("a1")}}), true),
               460 + 3 * 3612);
     // A man against the pawn: the slot comes from the second side's pawn, the man is the square term.
-    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {RookType, At("h3")}}), List({{KingType, At("e8")}, {PawnType, At("a2")}}),
-                        false),
+    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {RookType, At("h3")}}),
+                        List({{KingType, At("e8")}, {PawnType, At("a2")}}), false),
               288 * 64 + 23);
-    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a2")}}), List({{KingType, At("e8")}, {PawnType, At("g7")}}),
-                        false),
+    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a2")}}),
+                        List({{KingType, At("e8")}, {PawnType, At("g7")}}), false),
               288 * 64 + 54);
-    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a8")}}), List({{KingType, At("e8")}}), false), NoIndex);
-    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {RookType, At("a3")}}), List({{KingType, At("e8")}}), false), NoIndex);
-    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a3")}}), List({{KingType, At("e2")}}), false), NoIndex);
+    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a8")}}), List({{KingType, At("e8")}}), false),
+              NoIndex);
+    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {RookType, At("a3")}}), List({{KingType, At("e8")}}), false),
+              NoIndex);
+    EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a3")}}), List({{KingType, At("e2")}}), false),
+              NoIndex);
 }
 
 TEST_F(EgtbIndex, IndexesCoverTheKingPairCounts) {
@@ -94,10 +101,12 @@ TEST_F(EgtbIndex, IndexesCoverTheKingPairCounts) {
     for (Square k1 = 0; k1 < 64; k1++)
         for (Square k2 = 0; k2 < 64; k2++) {
             if (Distance[k1][k2] < 2) continue;
-            const int index = PawnlessIndex(List({{KingType, k1}, {QueenType, k1 == 0 ? 63 : 0}}), List({{KingType, k2}}));
+            const int index =
+                PawnlessIndex(List({{KingType, k1}, {QueenType, k1 == 0 ? 63 : 0}}), List({{KingType, k2}}));
             pairs.insert(index / 64);
             largest = std::max(largest, index);
-            const int pawnIndex = PawnIndex(List({{KingType, k1}, {PawnType, At("d7")}}), List({{KingType, k2}}), false);
+            const int pawnIndex =
+                PawnIndex(List({{KingType, k1}, {PawnType, At("d7")}}), List({{KingType, k2}}), false);
             ordinals.insert(pawnIndex % 3612);
             largestPawn = std::max(largestPawn, pawnIndex);
         }

@@ -28,10 +28,10 @@ TEST(Evasions, GiveExactlyTheLegalMovesWhenInCheck) {
         "4k3/8/8/2Pp4/4K3/8/8/8 w - d6",                              // en passant takes the checker
         "4k3/8/8/8/8/5n2/8/4K2r w - -",                               // double check: king moves only
         "4k3/8/8/8/8/8/5p2/4KR2 w - -",
-        "2r1k3/1P6/8/8/8/8/8/2K5 w - -",                              // capture-promotion of the checker
+        "2r1k3/1P6/8/8/8/8/8/2K5 w - -",  // capture-promotion of the checker
         "4k3/8/8/8/8/8/8/r3K3 w - -",
-        "3k4/8/8/4b3/8/8/8/K1R2N2 w - -",                             // interpose on the diagonal
-        "8/8/8/7k/5pP1/8/8/K7 b - g3",                                // en passant takes the checker
+        "3k4/8/8/4b3/8/8/8/K1R2N2 w - -",  // interpose on the diagonal
+        "8/8/8/7k/5pP1/8/8/K7 b - g3",     // en passant takes the checker
     };
     for (const char* fen : checks) {
         SCOPED_TRACE(fen);

@@ -43,17 +43,20 @@ TEST(QuietMoves, UnderPromotionsByPushThenByCapture) {
 
 TEST(QuietMoves, CastlingRules) {
     InitEngineOnce();
-    struct Case { const char* fen; Names_ castles; };
+    struct Case {
+        const char* fen;
+        Names_ castles;
+    };
     const Case cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", {"e1g1", "e1c1"}},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", {"e8g8", "e8c8"}},
         {"4k3/8/8/8/8/8/8/R3K2R w Q -", {"e1c1"}},
-        {"4k1r1/8/8/8/8/8/8/4K2R w K -", {"e1g1"}},          // g1 attacked: generated, make refuses it
-        {"4kr2/8/8/8/8/8/8/4K2R w K -", {}},                 // f1 attacked
-        {"1r2k3/8/8/8/8/8/8/4K2R w K -", {"e1g1"}},         // an attack on the b-file does not matter
-        {"r3k3/8/8/8/8/8/8/1R2K3 b q -", {"e8c8"}},         // b8 attacked but empty: allowed
-        {"4k3/8/8/8/8/8/8/RN2K3 w Q -", {}},                 // b1 occupied
-        {"4k3/8/8/8/8/8/4r3/R3K2R w KQ -", {}},              // in check
+        {"4k1r1/8/8/8/8/8/8/4K2R w K -", {"e1g1"}},  // g1 attacked: generated, make refuses it
+        {"4kr2/8/8/8/8/8/8/4K2R w K -", {}},         // f1 attacked
+        {"1r2k3/8/8/8/8/8/8/4K2R w K -", {"e1g1"}},  // an attack on the b-file does not matter
+        {"r3k3/8/8/8/8/8/8/1R2K3 b q -", {"e8c8"}},  // b8 attacked but empty: allowed
+        {"4k3/8/8/8/8/8/8/RN2K3 w Q -", {}},         // b1 occupied
+        {"4k3/8/8/8/8/8/4r3/R3K2R w KQ -", {}},      // in check
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);

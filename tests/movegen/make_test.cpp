@@ -29,8 +29,9 @@ static void WalkTree(Side side, int depth, int ply) {
 
 TEST(Make, KeysAndSetsStayConsistentThroughTheTree) {
     InitEngineOnce();
-    for (const char* fen : {StartPosition, Kiwipete, EpUncoversCheck, "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
-                            "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -"}) {
+    for (const char* fen :
+         {StartPosition, Kiwipete, EpUncoversCheck, "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+          "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -"}) {
         SCOPED_TRACE(fen);
         LoadPosition(fen);
         WalkTree(sideToMove, 3, 1);
@@ -48,14 +49,22 @@ TEST(Make, DoubleStepSetsTheEnPassantSquare) {
 
 TEST(Make, MaterialAndRightsOfSpecialMoves) {
     InitEngineOnce();
-    struct Case { const char* fen; const char* move; int balanceChange; int unitsWhite; int unitsBlack; int rights; };
+    struct Case {
+        const char* fen;
+        const char* move;
+        int balanceChange;
+        int unitsWhite;
+        int unitsBlack;
+        int rights;
+    };
     const Case cases[] = {
         {"k4r2/4P3/8/8/8/8/8/4K3 w - -", "e7e8n", 300, 3, 5, 0},
         {"k4r2/4P3/8/8/8/8/8/4K3 w - -", "e7f8n", 900, 3, 0, 0},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 100, 0, 0, 0},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 0, 10, 10, 12},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2", 0, 10, 10, 14},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "h8h1", -600, 5, 10, 10},  // the rook taken on h1 takes White's right with it
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "h8h1", -600, 5, 10,
+         10},  // the rook taken on h1 takes White's right with it
         {"4k3/8/8/8/8/8/1p6/R3K3 b - -", "b2a1q", -1700, 0, 9, 0},
     };
     for (const Case& c : cases) {

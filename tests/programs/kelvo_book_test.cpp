@@ -45,10 +45,11 @@ static constexpr const char* Fixture = R"([Event "Castling both ways, disambigua
 1. Kb2 *
 )";
 
-static constexpr const char* Skips = "games.pgn:17: game 5 skipped: illegal move Ke3 at ply 3\n"
-                                     "games.pgn:20: game 6 skipped: unreadable move zz9 at ply 6\n"
-                                     "games.pgn:23: game 7 skipped: variation never closed\n"
-                                     "games.pgn:26: game 8 skipped: starts from a set-up position\n";
+static constexpr const char* Skips =
+    "games.pgn:17: game 5 skipped: illegal move Ke3 at ply 3\n"
+    "games.pgn:20: game 6 skipped: unreadable move zz9 at ply 6\n"
+    "games.pgn:23: game 7 skipped: variation never closed\n"
+    "games.pgn:26: game 8 skipped: starts from a set-up position\n";
 
 class KelvoBook : public testing::Test {
 protected:
@@ -86,16 +87,17 @@ protected:
 TEST_F(KelvoBook, TurnsGamesIntoLinesAndSaysWhatItSkipped) {
     ASSERT_EQ(Run("-p 40 -o out.bk games.pgn"), 0) << errors;
     EXPECT_EQ(output, std::string(Skips) + "games read: 8\ngames skipped: 4\nlines written: 4 (91 bytes) to out.bk\n");
-    const std::string expected{
-        0,
-        // e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d7d6 d2d3 c8g4 b1d2 d8d7 h2h3 e8c8
-        52, 54, 57, 55, 71, 63, 28, 36, 61, 34, 68, 35, 51, 71, 47, 46, 42, 43, 38, 74, 21, 42, 48, 47, 82, 83, 58, 38, 0,
-        // e2e4 g8f6 e4e5 d7d5 e5d6 e7e6 d6c7 d8d7 c7b8 a8b8 d2d4 f8d6 g1f3 e8g8
-        52, 54, 78, 66, 54, 55, 47, 45, 55, 46, 57, 56, 46, 37, 48, 47, 37, 28, 18, 28, 42, 44, 68, 46, 71, 63, 58, 78, 0,
-        // g1f3 d7d5 f3d4 e7e5 d4b5 a7a6 b5c3
-        71, 63, 47, 45, 63, 44, 57, 55, 44, 25, 17, 16, 25, 33, 0,
-        // e2e4 d7d5 e4d5 c7c6 d5c6 g8f6 c6b7 b8d7, cut before the under-promotion
-        52, 54, 47, 45, 54, 45, 37, 36, 45, 36, 78, 66, 36, 27, 28, 47, 0};
+    const std::string expected{0,
+                               // e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d7d6 d2d3 c8g4 b1d2 d8d7 h2h3 e8c8
+                               52, 54, 57, 55, 71, 63, 28, 36, 61, 34, 68, 35, 51, 71, 47, 46, 42, 43, 38, 74, 21, 42,
+                               48, 47, 82, 83, 58, 38, 0,
+                               // e2e4 g8f6 e4e5 d7d5 e5d6 e7e6 d6c7 d8d7 c7b8 a8b8 d2d4 f8d6 g1f3 e8g8
+                               52, 54, 78, 66, 54, 55, 47, 45, 55, 46, 57, 56, 46, 37, 48, 47, 37, 28, 18, 28, 42, 44,
+                               68, 46, 71, 63, 58, 78, 0,
+                               // g1f3 d7d5 f3d4 e7e5 d4b5 a7a6 b5c3
+                               71, 63, 47, 45, 63, 44, 57, 55, 44, 25, 17, 16, 25, 33, 0,
+                               // e2e4 d7d5 e4d5 c7c6 d5c6 g8f6 c6b7 b8d7, cut before the under-promotion
+                               52, 54, 47, 45, 54, 45, 37, 36, 45, 36, 78, 66, 36, 27, 28, 47, 0};
     EXPECT_EQ(Read("out.bk"), expected);
 
     ASSERT_EQ(Run("--dump out.bk"), 0) << errors;

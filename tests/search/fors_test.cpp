@@ -18,7 +18,10 @@ static std::string CheckList(int ply) {
 
 TEST(GenerateChecks, QuietChecksAndUncoveringMen) {
     InitEngineOnce();
-    struct Case { const char* fen; const char* checks; };
+    struct Case {
+        const char* fen;
+        const char* checks;
+    };
     const Case cases[] = {
         {"6k1/8/8/8/6N1/8/8/6K1 w - -", "g4f6 g4h6 "},
         // A double step that would check needs its first square empty.

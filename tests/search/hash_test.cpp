@@ -104,11 +104,16 @@ TEST(TransTable, ProbeReportsMoveBoundAndThreats) {
 
 TEST(TransTable, ScoresComeBackAsStored) {
     PrepareTable();
-    struct Case { int depth; int score; int storedDepth; int probedScore; };
+    struct Case {
+        int depth;
+        int score;
+        int storedDepth;
+        int probedScore;
+    };
     const Case cases[] = {
-        {5, 32699, 5, 32699}, {5, -32698, 5, -32698}, {5, 0, 5, 0},
-        {70, 12, 63, 12},           // deeper than the depth field: kept as 63
-        {3, -32701, 3, -32700},     // outside the score range: clamped
+        {5, 32699, 5, 32699},   {5, -32698, 5, -32698},
+        {5, 0, 5, 0},           {70, 12, 63, 12},  // deeper than the depth field: kept as 63
+        {3, -32701, 3, -32700},                    // outside the score range: clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
@@ -140,8 +145,15 @@ TEST(TransTable, SameKeyShallowerStoreKeepsTheDeeperResultOutsideEndgames) {
 
 // Four slots of one bucket with other keys: the oldest goes first, then the shallowest, then the lowest slot.
 TEST(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
-    struct Slot { int age; int depth; };
-    struct Case { Slot slots[4]; int now; int replaced; };
+    struct Slot {
+        int age;
+        int depth;
+    };
+    struct Case {
+        Slot slots[4];
+        int now;
+        int replaced;
+    };
     const Case cases[] = {
         {{{3, 9}, {1, 9}, {2, 1}, {3, 1}}, 3, 1},
         {{{2, 5}, {2, 3}, {2, 3}, {2, 7}}, 2, 1},
@@ -153,7 +165,8 @@ TEST(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
         PrepareTable();
         for (int i = 0; i < 4; i++) {
             const int info = c.slots[i].age | c.slots[i].depth << 7;
-            TransTableWhite[7].slot[i] = {7, static_cast<std::uint32_t>(i + 1), 0, MateScore, static_cast<std::uint16_t>(info)};
+            TransTableWhite[7].slot[i] = {7, static_cast<std::uint32_t>(i + 1), 0, MateScore,
+                                          static_cast<std::uint16_t>(info)};
         }
         hashAge = c.now;
         SetRow(6, (9ull << 32) | 7);

@@ -5,10 +5,10 @@
 
 #include "board/init.h"
 #include "control/fen.h"
-#include "movegen/escape.h"
-#include "movegen/genmoves.h"
 #include "helpers.h"
 #include "movegen/captures.h"
+#include "movegen/escape.h"
+#include "movegen/genmoves.h"
 #include "movegen/make.h"
 #include "movegen/movebits.h"
 #include "movegen/movetext.h"
@@ -45,22 +45,27 @@ TEST(History, QuietCutoffsFillCountersAndKillers) {
 
 TEST(IsValidMove, StoredMovesAgainstThePosition) {
     InitEngineOnce();
-    struct Case { const char* fen; const char* movedFen; const char* move; bool valid; };
+    struct Case {
+        const char* fen;
+        const char* movedFen;
+        const char* move;
+        bool valid;
+    };
     // Each move is taken from movedFen (where it was generated) and tested in fen.
     const Case cases[] = {
         {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", true},
         {"4k3/8/8/3n4/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", false},  // another victim
-        {"4k3/8/8/8/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", false},   // victim gone
-        {"4k3/8/8/8/8/5p2/8/4K1N1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},   // to-square taken
-        {"4k3/8/8/8/8/8/8/4K1B1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},     // another man
-        {"4k3/8/8/8/8/4p3/4P3/4K3 w - -", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", false},   // path blocked
+        {"4k3/8/8/8/4P3/8/8/4K3 w - -", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", false},    // victim gone
+        {"4k3/8/8/8/8/5p2/8/4K1N1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},    // to-square taken
+        {"4k3/8/8/8/8/8/8/4K1B1 w - -", "4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", false},      // another man
+        {"4k3/8/8/8/8/4p3/4P3/4K3 w - -", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", false},    // path blocked
         {"4k3/8/8/8/3p4/8/1B6/4K3 w - -", "4k3/8/8/8/8/8/1B6/4K3 w - -", "b2f6", false},    // line blocked
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", true},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - -", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", false},   // no en passant now
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - -", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", false},  // no en passant now
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", true},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", true},
         {"r3k2r/8/8/8/8/8/7R/R3K3 w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", false},  // rook gone
-        {"r3k2r/8/8/8/8/8/8/R3K2R w Q -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", false},      // no right
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Q -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", false},     // no right
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", true},
         {"r3k2r/8/8/4B3/8/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", true},   // b8 may be hit
         {"r3k2r/8/8/8/6B1/8/8/R3K2R b KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", false},  // c8 attacked
@@ -105,19 +110,19 @@ TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
 TEST(IsValidMove, CastlingAgreesWithTheGenerator) {
     InitEngineOnce();
     static constexpr const char* Fens[] = {
-        "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",      // every castling free
+        "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",  // every castling free
         "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",
-        "r3k2r/8/8/8/8/8/8/R3K2R w Kq -",        // rights given up
-        "r3k2r/8/8/8/4r3/8/8/R3K2R w KQkq -",    // the king in check
-        "r3kr2/8/8/8/8/8/8/R3K2R w KQq -",       // the square the king passes attacked
-        "r3k1r1/8/8/8/8/8/8/R3K2R w KQq -",      // the king's last square attacked
-        "3rk2r/8/8/8/8/8/8/R3K2R w KQk -",       // d1 attacked
-        "2r1k2r/8/8/8/8/8/8/R3K2R w KQk -",      // c1 attacked
-        "1r2k2r/8/8/8/8/8/8/R3K2R w KQk -",      // b1 attacked: the king never crosses it
-        "r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq -",    // the paths blocked
-        "r3k2r/8/8/8/8/8/6B1/R3K2R b KQkq -",    // the a8 rook attacked: castling long is still allowed
-        "r3k2r/8/8/8/8/6b1/8/R3K2R w KQkq -",    // a bishop's check from g3
-        "r3k2r/3N4/8/8/8/8/8/R3K2R b KQkq -",    // a knight on d7 attacks f8 and b8
+        "r3k2r/8/8/8/8/8/8/R3K2R w Kq -",      // rights given up
+        "r3k2r/8/8/8/4r3/8/8/R3K2R w KQkq -",  // the king in check
+        "r3kr2/8/8/8/8/8/8/R3K2R w KQq -",     // the square the king passes attacked
+        "r3k1r1/8/8/8/8/8/8/R3K2R w KQq -",    // the king's last square attacked
+        "3rk2r/8/8/8/8/8/8/R3K2R w KQk -",     // d1 attacked
+        "2r1k2r/8/8/8/8/8/8/R3K2R w KQk -",    // c1 attacked
+        "1r2k2r/8/8/8/8/8/8/R3K2R w KQk -",    // b1 attacked: the king never crosses it
+        "r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq -",  // the paths blocked
+        "r3k2r/8/8/8/8/8/6B1/R3K2R b KQkq -",  // the a8 rook attacked: castling long is still allowed
+        "r3k2r/8/8/8/8/6b1/8/R3K2R w KQkq -",  // a bishop's check from g3
+        "r3k2r/3N4/8/8/8/8/8/R3K2R b KQkq -",  // a knight on d7 attacks f8 and b8
         "r3k2r/8/8/8/8/8/8/4K3 b kq -",
     };
     int valid = 0, refused = 0;

@@ -1,9 +1,9 @@
 #include "search/pv.h"
 
 #include "control/gamerecord.h"
-#include "helpers.h"
 #include "control/timectl.h"
 #include "control/x.h"
+#include "helpers.h"
 #include "movegen/make.h"
 #include "search/think.h"
 
@@ -33,7 +33,7 @@ TEST(Repetition, GamePositionsRepeatOnlyWithinTheReversibleStretch) {
     PlayMoves({"g1f3", "g8f6", "f3g1", "f6g8"});
     EXPECT_FALSE(GameRepetition());  // the second time the start position stands
     PlayMoves({"g1f3", "g8f6", "f3g1", "f6g8"});
-    EXPECT_TRUE(GameRepetition());   // the third time
+    EXPECT_TRUE(GameRepetition());  // the third time
 
     // A pawn move in between: the earlier occurrences no longer count.
     LoadPosition(StartPosition);

@@ -33,7 +33,13 @@ static std::string InfoLine(int score, char mark, bool xboard, int pvLength = 2)
 }
 
 TEST(SearchOutput, LineFormats) {
-    struct Case { int score; char mark; bool xboard; int pv; const char* line; };
+    struct Case {
+        int score;
+        char mark;
+        bool xboard;
+        int pv;
+        const char* line;
+    };
     const Case cases[] = {
         {35, 'e', false, 2, "info depth 5 time 0 nodes 150000 score cp 35 pv a7a8q c7b6 \n"},
         {35, 'l', false, 2, "info depth 5 time 0 nodes 150000 score cp 35 upperbound pv a7a8q c7b6 \n"},
@@ -59,8 +65,9 @@ TEST(SearchOutput, SpeedTablebaseHitsAndSilence) {
     searchStartTime = NowMs() - 2000;
     const std::string line = OutputOf([] { PrintSearchInfo(7, 0, 'e'); });
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(line, parts, std::regex("info depth 7 time ([0-9]+)0 nodes 150000 nps ([0-9]+) "
-                                                         "score cp 0 tbhits 3 pv a7a8q c7b6 \n")));
+    ASSERT_TRUE(std::regex_match(line, parts,
+                                 std::regex("info depth 7 time ([0-9]+)0 nodes 150000 nps ([0-9]+) "
+                                            "score cp 0 tbhits 3 pv a7a8q c7b6 \n")));
     EXPECT_EQ(std::stoull(parts[2]), 150000 * 100 / std::stoull(parts[1]));
     EXPECT_GE(lastClockReading, searchStartTime + 2000);
 

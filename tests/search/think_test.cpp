@@ -47,7 +47,11 @@ TEST(Think, TwoMateIterationsEndTheSearch) {
 }
 
 TEST(Think, NoMoveAndSingleMovePositions) {
-    struct Case { const char* fen; const char* line; const char* move; };
+    struct Case {
+        const char* fen;
+        const char* line;
+        const char* move;
+    };
     const Case cases[] = {
         {"7k/5Q2/6K1/8/8/8/8/8 b - -", "1/2-1/2 {StaleMate}\n", ""},
         {"6Rk/5K2/8/8/8/8/8/8 b - -", "", "h8h7"},

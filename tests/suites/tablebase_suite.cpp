@@ -34,7 +34,8 @@ protected:
     static void SetUpTestSuite() {
         folder = fs::temp_directory_path() / ("kelvo-tablebases-" + std::to_string(getpid()));
         fs::create_directories(folder);
-        const std::string command = std::string(KELVO_TBGEN) + " --dir " + folder.string() + " KQK KRK KPK KRKN KQKR > /dev/null";
+        const std::string command =
+            std::string(KELVO_TBGEN) + " --dir " + folder.string() + " KQK KRK KPK KRKN KQKR > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
@@ -65,7 +66,9 @@ static std::string FenOf(const ThreeMen& p) {
     static constexpr char Letters[7] = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
     char board[64];
     std::fill(board, board + 64, '1');
-    const auto put = [&](Square s, char letter, Side side) { board[s] = side == White ? static_cast<char>(letter - 32) : letter; };
+    const auto put = [&](Square s, char letter, Side side) {
+        board[s] = side == White ? static_cast<char>(letter - 32) : letter;
+    };
     put(p.strongKing, 'k', p.strong);
     put(p.man, Letters[p.kind], p.strong);
     put(p.weakKing, 'k', p.strong ^ 1);
@@ -79,8 +82,10 @@ static std::string FenOf(const ThreeMen& p) {
 
 // Gaviota's distance in plies turned into our byte for the table of the strong side.
 static int GaviotaByte(const ThreeMen& p) {
-    unsigned whiteSquares[3] = {tb_NOSQUARE, tb_NOSQUARE, tb_NOSQUARE}, blackSquares[3] = {tb_NOSQUARE, tb_NOSQUARE, tb_NOSQUARE};
-    unsigned char whitePieces[3] = {tb_NOPIECE, tb_NOPIECE, tb_NOPIECE}, blackPieces[3] = {tb_NOPIECE, tb_NOPIECE, tb_NOPIECE};
+    unsigned whiteSquares[3] = {tb_NOSQUARE, tb_NOSQUARE, tb_NOSQUARE},
+             blackSquares[3] = {tb_NOSQUARE, tb_NOSQUARE, tb_NOSQUARE};
+    unsigned char whitePieces[3] = {tb_NOPIECE, tb_NOPIECE, tb_NOPIECE},
+                  blackPieces[3] = {tb_NOPIECE, tb_NOPIECE, tb_NOPIECE};
     unsigned* strongSquares = p.strong == White ? whiteSquares : blackSquares;
     unsigned char* strongPieces = p.strong == White ? whitePieces : blackPieces;
     strongSquares[0] = p.strongKing, strongPieces[0] = tb_KING;
@@ -89,7 +94,8 @@ static int GaviotaByte(const ThreeMen& p) {
     (p.strong == White ? blackPieces : whitePieces)[0] = tb_KING;
     unsigned info = 0, plies = 0;
     const unsigned stm = p.toMove == White ? tb_WHITE_TO_MOVE : tb_BLACK_TO_MOVE;
-    if (!tb_probe_hard(stm, tb_NOSQUARE, tb_NOCASTLE, whiteSquares, blackSquares, whitePieces, blackPieces, &info, &plies))
+    if (!tb_probe_hard(stm, tb_NOSQUARE, tb_NOCASTLE, whiteSquares, blackSquares, whitePieces, blackPieces, &info,
+                       &plies))
         return -1;
     if (info == tb_DRAW) return 0;
     const bool strongMates = info == (p.strong == White ? tb_WMATE : tb_BMATE);
@@ -103,10 +109,14 @@ TEST_F(TablebaseSuite, ThreeMenTablesMatchGaviota) {
     tb_init(0, tb_CP4, paths);
     tbcache_init(16 << 20, 10);
     ASSERT_TRUE(tb_availability() & 2) << "Gaviota's three-men tables are missing from " << GaviotaFolder;
-    struct Table { const char* name; int kind; };
+    struct Table {
+        const char* name;
+        int kind;
+    };
     for (const Table& table : {Table{"KQK", QueenType}, Table{"KRK", RookType}, Table{"KPK", PawnType}}) {
         SCOPED_TRACE(table.name);
-        const std::vector<std::uint8_t> files[2] = {Read(std::string(table.name) + ".ftw"), Read(std::string(table.name) + ".ftb")};
+        const std::vector<std::uint8_t> files[2] = {Read(std::string(table.name) + ".ftw"),
+                                                    Read(std::string(table.name) + ".ftb")};
         long long compared = 0;
         for (Side strong : {White, Black})
             for (Side toMove : {White, Black})
@@ -122,7 +132,7 @@ TEST_F(TablebaseSuite, ThreeMenTablesMatchGaviota) {
                             strongList[1] = {table.kind, man};
                             weakList[0] = {KingType, k2};
                             const int index = table.kind == PawnType ? PawnIndex(strongList, weakList, strong == Black)
-                                                                      : PawnlessIndex(strongList, weakList);
+                                                                     : PawnlessIndex(strongList, weakList);
                             ASSERT_NE(index, NoIndex);
                             const int ours = files[toMove == strong ? 0 : 1][index];
                             if (!legal) {
@@ -144,24 +154,30 @@ TEST_F(TablebaseSuite, VerifyModeAcceptsTheTablesAndFindsAWrongEntry) {
     std::vector<std::uint8_t> bytes = Read("KQK.ftw");
     const fs::path copy = folder / "wrong";
     fs::create_directories(copy);
-    for (const char* name : {"KQK.ftb", "KQK.ftw"}) fs::copy_file(folder / name, copy / name, fs::copy_options::overwrite_existing);
+    for (const char* name : {"KQK.ftb", "KQK.ftw"})
+        fs::copy_file(folder / name, copy / name, fs::copy_options::overwrite_existing);
     LoadPosition("4k3/8/8/8/8/8/8/Q3K3 w - -");
     MenList white, black;
     BuildMenLists(white, black);
     const int index = PawnlessIndex(white, black);
     bytes[index] = static_cast<std::uint8_t>(bytes[index] + 1);
     std::ofstream(copy / "KQK.ftw", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    EXPECT_NE(std::system((std::string(KELVO_TBGEN) + " --verify --dir " + copy.string() + " KQK > /dev/null").c_str()), 0);
+    EXPECT_NE(std::system((std::string(KELVO_TBGEN) + " --verify --dir " + copy.string() + " KQK > /dev/null").c_str()),
+              0);
 }
 
 // Four-men positions whose results are clear by hand, through the root read and the in-memory probe.
 TEST_F(TablebaseSuite, FourMenPositionsWithKnownResults) {
-    struct Known { const char* fen; int rootRead; bool moverWins; };
+    struct Known {
+        const char* fen;
+        int rootRead;
+        bool moverWins;
+    };
     const Known cases[] = {
-        {"k7/8/1K6/8/4n3/8/8/7R w - -", 1, true},      // Rh8 mates
-        {"k7/8/8/8/8/8/3n4/1R5K b - -", 0, false},     // Nxb1 leaves two kings and a knight
-        {"r5k1/8/8/8/8/8/8/Q6K w - -", 0, true},       // Qxa8+ wins the rook with check
-        {"r6k/8/8/8/8/8/8/Q6K b - -", 0, true},        // Rxa1+ wins the queen with check
+        {"k7/8/1K6/8/4n3/8/8/7R w - -", 1, true},   // Rh8 mates
+        {"k7/8/8/8/8/8/3n4/1R5K b - -", 0, false},  // Nxb1 leaves two kings and a knight
+        {"r5k1/8/8/8/8/8/8/Q6K w - -", 0, true},    // Qxa8+ wins the rook with check
+        {"r6k/8/8/8/8/8/8/Q6K b - -", 0, true},     // Rxa1+ wins the queen with check
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -190,8 +206,7 @@ static std::vector<std::pair<std::string, int>> LegalMovesWithReads() {
     for (const auto* list : {CaptureList[1], QuietList[1]})
         for (Move i = 1; i <= list[0]; i++) {
             const Move move = list[i];
-            if (MakeMove(sideToMove, move, 1))
-                moves.push_back({MoveText(move), ProbeTablebaseFile(sideToMove ^ 1)});
+            if (MakeMove(sideToMove, move, 1)) moves.push_back({MoveText(move), ProbeTablebaseFile(sideToMove ^ 1)});
             UnmakeMove(sideToMove, move);
         }
     return moves;
@@ -209,8 +224,8 @@ TEST_F(TablebaseSuite, EngineMatesInTheTableDistance) {
     std::string played;
     int engineMoves = 0;
     for (bool mated = false; !mated && engineMoves <= distance;) {
-        const std::string output = RunEngine("uci\nposition fen " + fen + (played.empty() ? "" : " moves" + played) +
-                                             "\ngo depth 12\nquit\n", files);
+        const std::string output = RunEngine(
+            "uci\nposition fen " + fen + (played.empty() ? "" : " moves" + played) + "\ngo depth 12\nquit\n", files);
         if (engineMoves == 0) {
             EXPECT_NE(output.find("score mate " + std::to_string(distance) + " "), std::string::npos) << output;
             EXPECT_NE(output.find(" tbhits "), std::string::npos) << output;

@@ -13,13 +13,17 @@ static std::string Targets(const EpdPosition& position) {
 }
 
 TEST(EpdParser, BestMoveForms) {
-    struct Case { const char* line; EpdLine kind; const char* targets; };
+    struct Case {
+        const char* line;
+        EpdLine kind;
+        const char* targets;
+    };
     const Case cases[] = {
         {"8/8/8 w - - bm Nbd7; id \"x\";", EpdLine::Position, "2d7 "},
         {"8/8/8 w - - bm exd5;", EpdLine::Position, "1d5 "},
         {"8/8/8 w - - bm Qd1+ Qe2;", EpdLine::Position, "5d1 5e2 "},
         {"8/8/8 w - - bm Rxb2 R1e2 e4 Kf1;", EpdLine::Position, "4b2 4e2 1e4 "},  // three kept
-        {"8/8/8 w - - bm Nf3", EpdLine::Position, "2f3 "},                       // no ";" at all
+        {"8/8/8 w - - bm Nf3", EpdLine::Position, "2f3 "},                        // no ";" at all
         {"8/8/8 w - - bm O-O;", EpdLine::BadBestMove, ""},
         {"8/8/8 w - - bm e8=Q;", EpdLine::BadBestMove, ""},
         {"8/8/8 w - - bm Qd1 Qe2 Qf3 O-O;", EpdLine::BadBestMove, ""},
@@ -85,12 +89,16 @@ TEST(EpdRun, ReportsEachPositionAndTheSummary) {
 
 TEST(EpdRun, BadCommandsAndFiles) {
     EXPECT_EQ(RunSuite("", "missing-file.epd 1"), "File not found!\n");
-    EXPECT_EQ(RunSuite("", ""), "Tested 0 positions. Solved 0 positions. Searched 0 nodes on 0 seconds. Search speed- 0 nps\n");
+    EXPECT_EQ(RunSuite("", ""),
+              "Tested 0 positions. Solved 0 positions. Searched 0 nodes on 0 seconds. Search speed- 0 nps\n");
     EXPECT_EQ(RunSuite("x bm ;\n", ""), "Not found any Bm tag!\n");
     EXPECT_EQ(RunSuite("x bm z9;\n", ""), "Error in BestMove tag!\n");
     EXPECT_EQ(RunSuite("x bm Nh9;\n", ""), "");  // an unknown square ends the run silently
-    EXPECT_EQ(RunSuite("", "suite.epd two"), "epdtest: the seconds per position must be a whole number from 0 to 86400\n");
-    EXPECT_EQ(RunSuite("", "suite.epd -1"), "epdtest: the seconds per position must be a whole number from 0 to 86400\n");
-    EXPECT_EQ(OutputOf([] { EpdTestCommand("epdtest"); }), "epdtest: give the file name and the seconds per position\n");
+    EXPECT_EQ(RunSuite("", "suite.epd two"),
+              "epdtest: the seconds per position must be a whole number from 0 to 86400\n");
+    EXPECT_EQ(RunSuite("", "suite.epd -1"),
+              "epdtest: the seconds per position must be a whole number from 0 to 86400\n");
+    EXPECT_EQ(OutputOf([] { EpdTestCommand("epdtest"); }),
+              "epdtest: give the file name and the seconds per position\n");
     EXPECT_EQ(RunSuite("8/8/8/8/8/8/8/8 w - - bm Ka1;\n", "").substr(0, 17), "Illegal position:");
 }
