@@ -122,7 +122,7 @@ static void CheckByteFile(Checker& checker, const Layout& layout, int toMove, co
         DecodeIndex(layout, index, toMove, pos);
         int expected = TableNoPosition;
         if (IsLegalPosition(pos)) {
-            std::uint8_t value;
+            std::uint8_t value = 0;
             if (!MovesValue(checker, pos, value)) return checker.Fault("missing " + checker.missing);
             expected = ByteEntry(value, toMove == 0);
         }
@@ -146,7 +146,7 @@ static void CheckBitFile(Checker& checker, const std::string& fileName, const st
         DecodeIndex(layout, first + i, toMove, pos);
         bool expected = false;
         if (IsLegalPosition(pos)) {
-            std::uint8_t value;
+            std::uint8_t value = 0;
             if (!checker.FileValue(pos, value)) return checker.Fault("missing " + checker.missing);
             expected = BitEntry(value, toMove == 0);
         }
