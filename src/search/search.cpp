@@ -197,7 +197,7 @@ static bool SearchMove(Side side, Move move, int ply, NodeState& node, int& scor
 
     // A checking move or the only evasion has been extended, so ext 0 leaves quiet moves that change little.
     if (ext == 0 && quiet && MayPruneOrReduce(side, move, ply, node)) {
-        if (node.depth <= 2) {
+        if (node.depth < ReductionDepth) {
             if (FutilityPrunes(side, ply, node, score)) {
                 UnmakeMove(side, move);
                 return true;
