@@ -18,6 +18,7 @@ Side sideToMove;
 PlyState plyState[PlyRows];
 int fiftyCount[FiftyRows];
 std::uint64_t keyHistory[KeyHistorySize];
+int castleRightsPlies;
 int rootFifty;
 
 // clang-format off

@@ -85,6 +85,9 @@ extern Side sideToMove;
 extern PlyState plyState[PlyRows];
 extern int fiftyCount[FiftyRows];
 extern std::uint64_t keyHistory[KeyHistorySize];
+// Game plies played since the castling rights last changed. The keys leave the rights out, so an earlier
+// position with the same key but other rights is another position to the arbiter of a repetition claim.
+extern int castleRightsPlies;
 extern int rootFifty;
 
 extern const std::array<std::string_view, 64> SquareNames;

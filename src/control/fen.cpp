@@ -214,6 +214,7 @@ const char* SetupFromFen(std::string_view fen) {
     CompletePosition(pos.side, pos.epSquare);
     fiftyCount[0] = 0;
     keyHistory[0] = plyState[1].hashKey;
+    castleRightsPlies = 0;
     movesLeft = movesPerSession;
     bookEnabled = false;
     gameRecordTop = -1;

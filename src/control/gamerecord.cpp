@@ -26,6 +26,7 @@ GameRecordEntry SavePosition(Side side) {
     entry.castleRights = plyState[1].castleRights;
     entry.fifty = fiftyCount[0];
     entry.rootFifty = rootFifty;
+    entry.castleRightsPlies = castleRightsPlies;
     entry.movesLeft = movesLeft;
     return entry;
 }
@@ -37,6 +38,7 @@ void RestorePosition(const GameRecordEntry& entry) {
     CompletePosition(entry.side, entry.epSquare);
     fiftyCount[0] = entry.fifty;
     rootFifty = entry.rootFifty;
+    castleRightsPlies = entry.castleRightsPlies;
     movesLeft = entry.movesLeft;
 }
 
@@ -63,10 +65,12 @@ void NewGame() {
 }
 
 void PlayGameMove(Move move, bool record) {
+    const int rightsBefore = plyState[1].castleRights;
     MakeMove(sideToMove, move, 1);
     if (gameMoveCount <= GameMovesSize) gameMoves[gameMoveCount++ - 1] = static_cast<int>(move & 16383);
     plyState[1] = plyState[2];
     fiftyCount[0] = fiftyCount[1];
+    castleRightsPlies = plyState[1].castleRights == rightsBefore ? castleRightsPlies + 1 : 0;
     RecordGameKey();
     sideToMove = 1 - sideToMove;
     plyState[1].inCheck = IsAttacked(1 - sideToMove, plyState[1].kingSquare[sideToMove]);

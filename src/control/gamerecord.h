@@ -10,6 +10,7 @@ struct GameRecordEntry {
     int castleRights;
     int fifty;
     int rootFifty;
+    int castleRightsPlies;
     int movesLeft;
 };
 

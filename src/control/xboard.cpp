@@ -123,6 +123,7 @@ void FinishEdit() {
     plyState[1].castleRights = RightsFromMen(editMen);
     CompletePosition(sideToMove, 0);
     keyHistory[0] = plyState[1].hashKey;
+    castleRightsPlies = 0;
 }
 
 // "white" and "black" hand the move to that side, unless the other side's king then stands in check.

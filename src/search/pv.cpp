@@ -29,5 +29,6 @@ bool IsRepetition(int ply) {
 bool GameRepetition() {
     const std::uint64_t key = plyState[1].hashKey;
     const int slot = GameKeySlot();
-    return std::count(keyHistory, keyHistory + slot, key) >= 2;
+    const int oldest = std::max(slot - castleRightsPlies, 0);  // the positions with today's castling rights
+    return std::count(keyHistory + oldest, keyHistory + slot, key) >= 2;
 }

@@ -41,6 +41,19 @@ TEST(Repetition, GamePositionsRepeatOnlyWithinTheReversibleStretch) {
     EXPECT_FALSE(GameRepetition());
 }
 
+// The keys leave castling rights out; to the arbiter the position with the right to castle is another
+// one, so claiming its third occurrence there loses the game.
+TEST(Repetition, AClaimCountsOnlyPositionsWithTheSameCastlingRights) {
+    InitEngineOnce();
+    LoadPosition("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+    PlayMoves({"e1d1", "e8d8", "d1e1", "d8e8", "e1d1", "e8d8", "d1e1", "d8e8"});
+    EXPECT_FALSE(GameRepetition());  // the third time by key, the second without the right to castle
+    PlayMoves({"e1d1", "e8d8", "d1e1", "d8e8"});
+    EXPECT_TRUE(GameRepetition());
+    TakeBack(4);  // taking moves back restores what the claim counts
+    EXPECT_FALSE(GameRepetition());
+}
+
 TEST(Repetition, SearchPathRepeatsAnEarlierPosition) {
     InitEngineOnce();
     LoadPosition(StartPosition);
