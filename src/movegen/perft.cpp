@@ -7,30 +7,37 @@
 #include "board/platform.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
-#include "movegen/make.h"
+#include "movegen/makeof.h"
 
 std::uint64_t perftNodes;
 
+template <Side S>
+static void PerftCountOf(int depth, int ply);
+
 // Every move of one list row that leaves the king safe: a leaf at depth 1, a subtree otherwise.
-static void PerftList(Side side, int depth, int ply, const Move* list) {
+template <Side S>
+static void PerftList(int depth, int ply, const Move* list) {
     const int count = static_cast<int>(list[0]);
     for (int i = 1; i <= count; i++) {
-        if (MakeMove(side, list[i], ply)) {
+        if (MakeMoveOf<S>(list[i], ply)) {
             if (depth == 1) perftNodes++;
-            else PerftCount(1 - side, depth - 1, ply + 1);
+            else PerftCountOf<1 - S>(depth - 1, ply + 1);
         }
-        UnmakeMove(side, list[i]);
+        UnmakeMoveOf<S>(list[i]);
     }
 }
 
+template <Side S>
+static void PerftCountOf(int depth, int ply) {
+    plyState[ply].inCheck = AttackedBy<1 - S>(plyState[ply].kingSquare[S]);
+    GenerateCaptures(S, ply);
+    PerftList<S>(depth, ply, CaptureList[ply]);
+    GenerateQuiet(S, ply);
+    PerftList<S>(depth, ply, QuietList[ply]);
+}
+
 void PerftCount(Side side, int depth, int ply) {
-    const PlyState& row = plyState[ply];
-    plyState[ply].inCheck =
-        side == White ? AttackedByBlack(row.kingSquare[White]) : AttackedByWhite(row.kingSquare[Black]);
-    GenerateCaptures(side, ply);
-    PerftList(side, depth, ply, CaptureList[ply]);
-    GenerateQuiet(side, ply);
-    PerftList(side, depth, ply, QuietList[ply]);
+    side == White ? PerftCountOf<White>(depth, ply) : PerftCountOf<Black>(depth, ply);
 }
 
 void Perft(Side side, int depth) {
