@@ -7,27 +7,16 @@
 #include "movegen/make.h"
 #include "search/hash.h"
 
+// Which kinds slide along diagonals and which along ranks and files, as masks by kind.
+inline constexpr Bitboard DiagonalSliderMask[7] = {0, 0, 0, ~Bitboard{0}, 0, ~Bitboard{0}, 0};
+inline constexpr Bitboard StraightSliderMask[7] = {0, 0, 0, 0, ~Bitboard{0}, ~Bitboard{0}, 0};
+
 // Toggles a man of the given kind on the squares of mask in its piece set and slider unions.
 template <Side S>
 inline void TogglePiece(int kind, Bitboard mask) {
-    switch (kind) {
-    case PawnType: Pawns<S>() ^= mask; break;
-    case KnightType: Knights<S>() ^= mask; break;
-    case BishopType:
-        Bishops<S>() ^= mask;
-        BishopsQueens<S>() ^= mask;
-        break;
-    case RookType:
-        Rooks<S>() ^= mask;
-        RooksQueens<S>() ^= mask;
-        break;
-    case QueenType:
-        Queens<S>() ^= mask;
-        BishopsQueens<S>() ^= mask;
-        RooksQueens<S>() ^= mask;
-        break;
-    default: King<S>() ^= mask; break;
-    }
+    *PieceSets[2 * (kind - 1) + S] ^= mask;
+    BishopsQueens<S>() ^= mask & DiagonalSliderMask[kind];
+    RooksQueens<S>() ^= mask & StraightSliderMask[kind];
 }
 
 // A man of side S appears on or leaves square s: piece set, colour set and occupancies.
