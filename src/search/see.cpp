@@ -41,13 +41,11 @@ static bool CanUncover(int kind) {
 
 // The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
 static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
-    const Bitboard sets[2][6] = {{WhitePawns, WhiteKnights, WhiteBishops, WhiteRooks, WhiteQueens, WhiteKing},
-                                 {BlackPawns, BlackKnights, BlackBishops, BlackRooks, BlackQueens, BlackKing}};
-    for (int k = 0; k < 6; k++) {
-        const Bitboard mine = attackers & sets[side][k];
+    for (int k = PawnType; k <= KingType; k++) {
+        const Bitboard mine = attackers & *PieceSets[2 * (k - 1) + side];
         if (mine) {
             square = LowestBit(mine);
-            kind = k + 1;
+            kind = k;
             return true;
         }
     }
@@ -60,7 +58,7 @@ int StaticExchange(Side side, Move move) {
     const int promotion = PromotionKind(move);
     int gain[MaxGains];
     Bitboard attackers = AttackersOf(to);
-    int onSquare = promotion ? PieceValue[promotion + 6] - MaterialValue[PawnType] : PieceValue[PieceOn(from) + 6];
+    int onSquare = promotion ? PieceValue[promotion + 6] - MaterialValue[PawnType] : PieceValue[6 + MovingKind(move)];
     gain[1] = PieceValue[PieceOn(to) + 6] + (promotion ? PieceValue[promotion + 6] : 0);
     attackers &= ~SquareBit[from];
     if (CanUncover(MovingKind(move))) AddXrayAttacker(from, Direction[to][from], attackers);
