@@ -81,6 +81,9 @@ extern Bitboard Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1;
 // The twelve piece sets in the key tables' kind order: white pawns, black pawns, white knights ... black king.
 extern Bitboard* const PieceSets[12];
 
+// The row of side's men of a kind in that order.
+inline constexpr int KindRow(Side side, int kind) { return 2 * (kind - 1) + side; }
+
 extern Side sideToMove;
 extern PlyState plyState[PlyRows];
 extern int fiftyCount[FiftyRows];

@@ -14,7 +14,7 @@ inline constexpr Bitboard StraightSliderMask[7] = {0, 0, 0, 0, ~Bitboard{0}, ~Bi
 // Toggles a man of the given kind on the squares of mask in its piece set and slider unions.
 template <Side S>
 inline void TogglePiece(int kind, Bitboard mask) {
-    *PieceSets[2 * (kind - 1) + S] ^= mask;
+    *PieceSets[KindRow(S, kind)] ^= mask;
     BishopsQueens<S>() ^= mask & DiagonalSliderMask[kind];
     RooksQueens<S>() ^= mask & StraightSliderMask[kind];
 }
@@ -88,7 +88,7 @@ template <Side S>
 inline void MakeCapture(int taken, int square, MoveSums& sums) {
     constexpr Side Them = 1 - S;
     ToggleMan<Them>(taken, square);
-    sums.key ^= PieceKeys[2 * (taken - 1) + Them][square];  // the key row of the enemy man of that kind
+    sums.key ^= PieceKeys[KindRow(Them, taken)][square];
     if (taken == PawnType) sums.pawnKey ^= PawnKeysOf<Them>()[square];
     sums.material += Sign<S> * MaterialValue[taken];
     sums.units[Them] -= PieceUnitsOf[taken];

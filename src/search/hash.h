@@ -4,8 +4,10 @@
 #include "board/params.h"
 #include "board/score.h"
 
-// Piece kind index of a man: 2 * (type - 1), plus 1 for Black (white pawn 0 .. black king 11).
-inline constexpr int KindIndex(int pieceCode) { return pieceCode > 0 ? 2 * (pieceCode - 1) : 2 * (-pieceCode - 1) + 1; }
+// The row of a man given by its signed piece code (white pawn 0 .. black king 11).
+inline constexpr int KindIndex(int pieceCode) {
+    return pieceCode > 0 ? KindRow(White, pieceCode) : KindRow(Black, -pieceCode);
+}
 
 extern std::uint64_t PieceKeys[12][64];
 extern std::uint64_t EpKeys[64];

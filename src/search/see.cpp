@@ -42,7 +42,7 @@ static bool CanUncover(int kind) {
 // The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
 static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
     for (int k = PawnType; k <= KingType; k++) {
-        const Bitboard mine = attackers & *PieceSets[2 * (k - 1) + side];
+        const Bitboard mine = attackers & *PieceSets[KindRow(side, k)];
         if (mine) {
             square = LowestBit(mine);
             kind = k;
