@@ -5,6 +5,9 @@
 # It prints one summary and fails if any game shows a fault of the engine.
 # Usage: soak.sh /path/to/kelvo [games]   (default: SOAK_GAMES, else 100; SOAK_JOBS matches at once, 2)
 set -u
+# Bash reads a script while it runs it: the soak is one block, read whole before it starts, so that
+# editing this file during a soak changes nothing.
+{
 here=$(dirname "$(realpath "$0")")
 source "$here/xboard-games.sh"
 total=${2:-${SOAK_GAMES:-100}}
@@ -49,22 +52,32 @@ for o in "${opponents[@]}"; do
     done
 done
 
+# An opponent that dies ends its match early; the games it left are played in a new match, up to
+# three times. Part P of match I is played in match-I.P.
 run_match() {
     local index opponent protocol control games
     IFS='|' read -r index opponent protocol control games <<< "$1"
-    local folder="$work/match-$index"
-    mkdir -p "$folder"
     local start=()
     if [ -n "$openings" ]; then
         local lines=$(((games + 1) / 2))
-        awk -v from=$((index * 7 + 1)) -v n="$lines" 'NR >= from && NR < from + n' "$openings" > "$folder/openings.fen"
-        [ -s "$folder/openings.fen" ] && start=(-loadPositionFile "$folder/openings.fen" -loadPositionIndex -2)
+        awk -v from=$((index * 7 + 1)) -v n="$lines" 'NR >= from && NR < from + n' "$openings" > "$work/openings-$index.fen"
+        [ -s "$work/openings-$index.fen" ] && start=(-loadPositionFile "$work/openings-$index.fen" -loadPositionIndex -2)
     fi
-    # shellcheck disable=SC2086
-    play_match "$folder" "$work/kelvo" "$protocol" "$opponent" "$games" ${controls[$control]} "${start[@]}"
-    match_faults "$folder" "$games" | sed "s/^/$index|${opponent#uci:}|$protocol|$control|/" > "$folder/report.txt"
+    local left=$games part=0 folder
+    while [ "$left" -gt 0 ] && [ "$part" -lt 3 ]; do
+        folder="$work/match-$index.$part"
+        # shellcheck disable=SC2086
+        play_match "$folder" "$work/kelvo" "$protocol" "$opponent" "$left" ${controls[$control]} "${start[@]}"
+        match_faults "$folder" "$left" | sed "s/^/$index|${opponent#uci:}|$protocol|$control|/" > "$folder/report.txt"
+        left=$(sed -n 's/.*|unplayed //p' "$folder/report.txt")
+        left=${left:-0}
+        part=$((part + 1))
+    done
+    [ "$left" -gt 0 ] &&
+        echo "$index|${opponent#uci:}|$protocol|$control|fault unfinished: $left games unplayed" >> "$folder/report.txt"
     echo "$(date +%T) match $index: ${opponent#uci:}, $protocol, ${controlNames[$control]}: $games games," \
-        "$(grep -c '|fault ' "$folder/report.txt") faults"
+        "$(cat "$work/match-$index".*/report.txt | grep -c '|fault ') faults" \
+        "$(cat "$work/match-$index".*/report.txt | grep -c '|opponent-failure') opponent failures"
 }
 
 echo "Soak: $total games in ${#matches[@]} matches, $jobs at a time"
@@ -106,6 +119,9 @@ for p in "${protocols[@]}"; do
             "$(grep -cE "^[0-9]+\|[^|]*\|$p\|$c\|fault time-loss" "$work/report.txt")"
     done
 done
+# Games the opponents' deaths ended or left to later parts: not the engine's.
+printf 'opponent failures %d (games voided %d)\n' "$(grep -c '|opponent-failure' "$work/report.txt")" \
+    "$(grep -c '|void ' "$work/report.txt")"
 faults=0
 for kind in "${FaultKinds[@]}"; do
     n=$(grep -c "|fault $kind:" "$work/report.txt")
@@ -124,3 +140,5 @@ if [ "$faults" -gt 0 ]; then
     exit 1
 fi
 echo "no faults"
+exit 0
+}

@@ -37,7 +37,8 @@ EOF
     [[ $opponent == uci:* ]] && second+=(-sUCI)
     # No sounds (a sound player's complaints are no business of the test), no settings saved, no pondering.
     # timeout runs the match in a process group of its own, whose number is kept in FOLDER/pid.
-    (cd "$folder" && timeout $((120 + games * 90)) xvfb-run -a xboard -noGUI -popupExitMessage false \
+    (cd "$folder" || exit
+    timeout $((120 + games * 90)) xvfb-run -a xboard -noGUI -popupExitMessage false \
         -saveSettingsOnExit false -soundProgram "" -soundMove "" -soundBell "" -soundIcsWin "" \
         -soundIcsLoss "" -soundIcsDraw "" -soundIcsUnfinished "" -soundIcsAlarm "" \
         "${first[@]}" "${second[@]}" -matchGames "$games" -ponderNextMove false \
@@ -45,8 +46,27 @@ EOF
         -adapterCommand 'polyglot -noini -log true -lf "%fd/polyglot.log" -ec "%fcp" -ed "%fd"' \
         -saveGameFile "$folder/games.pgn" -debugMode true -nameOfDebugFile "$folder/debug.txt" "$@" \
         > "$folder/xboard.txt" 2>&1 &
-        echo $! > "$folder/pid"
-        wait $!)
+    match=$!
+    echo $match > "$folder/pid"
+    end_when_opponent_fails "$folder" $match &
+    wait $match)
+}
+
+# The line of an opponent's adapter reporting that the opponent died.
+OpponentFailure='^[0-9]+ <second *: tellusererror POLYGLOT'
+
+# An opponent that dies leaves xboard waiting for it for good: once its adapter has reported the death
+# and xboard has scored the game being played, the match (the process group MATCH) is ended.
+end_when_opponent_fails() {
+    local folder=$1 match=$2
+    while kill -0 "$match" 2>/dev/null; do
+        if grep -qE "$OpponentFailure" "$folder/debug.txt" 2>/dev/null; then
+            sleep 15
+            kill -- "-$match" 2>/dev/null
+            return
+        fi
+        sleep 2
+    done
 }
 
 # stop_matches FOLDER...: ends the matches still playing in these folders, with all their processes.
@@ -65,20 +85,29 @@ stop_matches() {
 #   refused-line   the engine refused a line of the interface (a move, a position, a command it rejects);
 #   false-claim    xboard refused the engine's claim of a result (mate, repetition, fifty moves, material);
 #   unfinished     fewer finished games than asked for, or a game without a result.
+# An opponent's death is no fault of the engine: it gives "opponent-failure: DETAIL", the game it ends
+# gives "void COLOUR RESULT {COMMENT}" instead of a game line (the engine's faults in it still count),
+# and the games it leaves unplayed "unplayed N".
 match_faults() {
     local folder=$1 games=$2
-    awk -v games="$games" '
+    awk -v games="$games" -v opponentFailure="$OpponentFailure" '
         # "New game (N): FIRST-SECOND (w)": the first engine, the one under test, has White; "(b)": Black.
         /^New game \([0-9]+\): / { white = $NF == "(w)" }
         /^[0-9]+ <first *: tellusererror POLYGLOT/ { print "fault disconnection: " substr($0, index($0, "POLYGLOT")) }
+        $0 ~ opponentFailure { print "opponent-failure: " substr($0, index($0, "POLYGLOT")); opponentFailed++ }
         /^[0-9]+ >first *: result / {
             line = $0
             sub(/^[0-9]+ >first *: result /, "", line)
             result = line; sub(/ .*/, "", result)
             comment = line; sub(/^[^ ]* */, "", comment)
             colour = white ? "white" : "black"
-            print "game " colour " " result " " comment
-            finished++
+            if (opponentFailed > voided) {
+                print "void " colour " " line
+                voided++
+            } else {
+                print "game " colour " " result " " comment
+                finished++
+            }
             lost = (result == "1-0" && colour == "black") || (result == "0-1" && colour == "white")
             if (result != "1-0" && result != "0-1" && result != "1/2-1/2") print "fault unfinished: " line
             else if (comment ~ /first chess program|first engine/) print "fault disconnection: " comment
@@ -86,7 +115,10 @@ match_faults() {
             else if (lost && comment ~ /invalid move|[Ii]llegal move/) print "fault illegal-move: " comment
             else if (lost && comment ~ /[Ff]alse .*claim/) print "fault false-claim: " comment
         }
-        END { if (finished < games) print "fault unfinished: " finished " of " games " games finished" }
+        END {
+            if (finished < games && opponentFailed) print "unplayed " games - finished
+            else if (finished < games) print "fault unfinished: " finished " of " games " games finished"
+        }
     ' "$folder/debug.txt" 2>/dev/null || echo "fault unfinished: no debug file"
     # Every saved game carries a result.
     grep -h '^\[Result ' "$folder/games.pgn" 2>/dev/null | grep -vE '"(1-0|0-1|1/2-1/2)"' | sed 's/^/fault unfinished: /'
