@@ -35,12 +35,24 @@ mount --bind "$work/stage/usr/local" /usr/local
 mount --bind "$work/home" "$(getent passwd "$(id -u)" | cut -d: -f6)"
 timeout 120 xvfb-run -a bash "$work/xboard.sh" "$work"
 INSIDE
+# xboard's SIGTERM handler now and then deadlocks (it is not safe against a signal that arrives in the
+# middle of its own work): a run still going 10 s after the signal is killed, without its settings,
+# and tried again.
 cat > "$work/xboard.sh" <<'XBOARD'
 work=$1
-/usr/games/xboard -autoInstall ALL -fcp "$work/stand-in" > "$work/xboard.txt" 2>&1 &
-pid=$!
-for i in $(seq 300); do [ -e "$work/started" ] && break; sleep 0.1; done
-kill -TERM $pid
+for attempt in 1 2 3; do
+    rm -f "$work/started" "$work/home/.xboardrc"
+    /usr/games/xboard -autoInstall ALL -fcp "$work/stand-in" > "$work/xboard.txt" 2>&1 &
+    pid=$!
+    for i in $(seq 300); do [ -e "$work/started" ] && break; sleep 0.1; done
+    sleep 0.5
+    kill -TERM $pid
+    for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null || break
+    echo "xboard hung on SIGTERM (attempt $attempt)" >&2
+    kill -KILL $pid
+    wait $pid
+done
 wait $pid
 XBOARD
 (cd "$work" && HOME="$work/home" unshare -r -m bash "$work/inside.sh" "$work")
