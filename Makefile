@@ -252,13 +252,15 @@ windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 
 test: windows-test
 
-# The soak: many whole games under the real xboard interface, headless, against the engines of
-# Debian's packages, in both protocols, at short time controls (increment, moves per period, sudden
-# death). One summary; it fails on any fault of the engine. SOAK_GAMES sets the number of games.
+# The soak: many whole games under the real xboard interface, its board drawn on a virtual screen,
+# against the engines of Debian's packages, in both protocols, at short time controls (increment, moves
+# per period, sudden death). One summary with the time losses and the interface's cost per move; it
+# fails on any fault of the engine. SOAK_GAMES sets the number of games, SOAK_JOBS the matches at once.
 SOAK_GAMES ?= 100
-SOAK_PACKAGES := phalanx sjeng gnuchess
+SOAK_JOBS ?= 2
+SOAK_PACKAGES := phalanx sjeng gnuchess python3
 
 .PHONY: soak
 soak: release
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(SOAK_PACKAGES)"
-	bash tests/gui/soak.sh $(RELEASE)/kelvo $(SOAK_GAMES)
+	python3 tests/gui/games.py soak --engine $(RELEASE)/kelvo --games $(SOAK_GAMES) --jobs $(SOAK_JOBS)
