@@ -672,7 +672,7 @@ def run_all(specs, engine, jobs, keep=None, screenshot=None, progress=True):
 
 def share(total, count):
     """TOTAL games shared out over COUNT matches as evenly as they go."""
-    return [(total * (i + 1)) // count - (total * i) // count for i in range(count)]
+    return [total // count + (1 if i < total % count else 0) for i in range(count)]
 
 
 def lay_out(specs, opening=0):
@@ -697,12 +697,26 @@ def command_match(args):
     return 1 if faults or len(played) < len(specs) else 0
 
 
+def soak_plan(total):
+    """One match for every opponent, protocol and time control, TOTAL games shared out as evenly as
+    they go. The matches are in an order that runs through the controls, then the protocols, with the
+    opponents turning, so that the games that some matches get over others cover them all alike."""
+    controls = [Control.parse(c) for c in SOAK_CONTROLS]
+    count = len(SOAK_OPPONENTS) * len(PROTOCOLS) * len(controls)
+    specs = []
+    for rank in range(count):
+        control = rank % len(controls)
+        protocol = rank // len(controls) % len(PROTOCOLS)
+        opponent = (rank // (len(controls) * len(PROTOCOLS)) + control) % len(SOAK_OPPONENTS)
+        games = total // count + (1 if rank < total % count else 0)
+        if games:
+            specs.append(MatchSpec(rank, SOAK_OPPONENTS[opponent], PROTOCOLS[protocol], controls[control], games))
+    return lay_out(specs)
+
+
 def command_soak(args):
     controls = [Control.parse(c) for c in SOAK_CONTROLS]
-    combos = [(o, p, c) for o in SOAK_OPPONENTS for p in PROTOCOLS for c in controls]
-    specs = [MatchSpec(i, o, p, c, n) for i, ((o, p, c), n) in enumerate(zip(combos, share(args.games, len(combos))))
-             if n > 0]
-    lay_out(specs)
+    specs = soak_plan(args.games)
     print(f"Soak: {args.games} games in {len(specs)} matches, {args.jobs} at a time", flush=True)
     played = run_all(specs, args.engine, args.jobs, args.keep)
     print("\n== Soak summary")

@@ -6,6 +6,7 @@ import sys
 import unittest
 from pathlib import Path
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import games  # noqa: E402
 
@@ -105,16 +106,20 @@ class Parts(unittest.TestCase):
         self.assertEqual((games.median(values), games.percentile(values, 0.9), games.percentile([4], 0.9)),
                          (5, 9, 4))
 
-    def test_each_match_its_own_openings_and_game_numbers(self):
-        control = games.Control.parse("-tc 0:04 -inc 0 -mps 0")
-        shares = games.share(100, 32)
-        self.assertEqual((sum(shares), min(shares), max(shares)), (100, 3, 4))
-        specs = games.lay_out([games.MatchSpec(i, "fairymax", "xboard", control, n) for i, n in enumerate(shares)])
-        openings = [o for s in specs for o in range(s.first_opening, s.first_opening + (s.games + 1) // 2)]
-        numbers = [g for s in specs for g in range(s.first_game, s.first_game + s.games)]
-        self.assertEqual((len(set(openings)), len(openings)), (len(openings), sum((n + 1) // 2 for n in shares)))
-        self.assertEqual(numbers, list(range(1, 101)))
-
+    def test_soak_plan_covers_every_opponent_protocol_and_control(self):
+        for total in (16, 100, 1000):
+            with self.subTest(total=total):
+                specs = games.soak_plan(total)
+                self.assertEqual(sum(s.games for s in specs), total)
+                self.assertLessEqual(max(s.games for s in specs) - min(s.games for s in specs), 1)
+                kinds = {(s.control.options, s.protocol) for s in specs}
+                self.assertEqual(kinds, {(c, p) for c in games.SOAK_CONTROLS for p in games.PROTOCOLS})
+                self.assertEqual({s.opponent for s in specs}, set(games.SOAK_OPPONENTS))
+                # Each match its own slice of the opening positions and its own game numbers.
+                openings = [o for s in specs for o in range(s.first_opening, s.first_opening + (s.games + 1) // 2)]
+                self.assertEqual(len(set(o % 384 for o in openings)), min(384, len(openings)))
+                numbers = [g for s in specs for g in range(s.first_game, s.first_game + s.games)]
+                self.assertEqual(numbers, list(range(1, total + 1)))
 
 if __name__ == "__main__":
     unittest.main()
