@@ -55,11 +55,13 @@ import re
 import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -199,7 +201,7 @@ def parse_debug(text, games, control, first_game=1):
         return start[1] + count - 1 + (1 if start[0] == "b" and colour(side) == "white" else 0)
 
     def new_game():
-        nonlocal start, last_mover
+        nonlocal last_mover
         moves.update(first=0, second=0)
         turn.clear()
         charging.clear()
@@ -346,21 +348,26 @@ _display = [100]
 
 
 def stop_all():
-    """Ends every match still playing, with all its processes: xboard may hang in its handler of
-    SIGTERM, so what is left is killed."""
+    """Ends every match still playing."""
     STOP.set()
     with _running_lock:
-        groups = list(_running)
-        for folder in _running.values():
-            (folder / "stopped").write_text("the harness stopped\n")
+        running = dict(_running)
+    end_matches(running)
+
+
+def end_matches(running):
+    """Ends matches, {process group: folder}, with all their processes, and marks their folders:
+    xboard may hang in its handler of SIGTERM, so what is left is killed."""
+    for folder in running.values():
+        (folder / "stopped").write_text("the harness stopped\n")
     for sig in (signal.SIGTERM, signal.SIGKILL):
-        for group in groups:
+        for group in running:
             try:
                 os.killpg(group, sig)
             except ProcessLookupError:
                 pass
         deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and any(_alive(g) for g in groups):
+        while time.monotonic() < deadline and any(_alive(g) for g in running):
             time.sleep(0.1)
 
 
@@ -435,8 +442,7 @@ def play_match(folder, engine, protocol, opponent, games, control, openings=None
         while process.poll() is None:
             now = time.monotonic()
             if STOP.is_set() or now > deadline or (failed_at and now > failed_at + 15):
-                (folder / "stopped").write_text("the harness stopped\n")
-                _kill(process.pid)
+                end_matches({process.pid: folder})
                 break
             # An opponent that dies leaves xboard waiting for it for good: once its adapter has
             # reported the death and xboard has scored the game being played, the match is ended.
@@ -469,22 +475,8 @@ class DebugWatch:
         return [line.decode(errors="replace") for line in lines]
 
 
-def _kill(group):
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(group, sig)
-        except ProcessLookupError:
-            return
-        for _ in range(30):
-            if not _alive(group):
-                return
-            time.sleep(0.1)
-
-
 def xwd_to_png(xwd, png):
     """Xvfb's screen (an XWD picture of 32-bit pixels) as a PNG picture."""
-    import struct
-    import zlib
     data = Path(xwd).read_bytes()
     header = struct.unpack(">25I", data[:100])
     width, height, row_bytes, colours = header[4], header[5], header[12], header[19]
@@ -509,21 +501,22 @@ class MatchSpec:
     protocol: str
     control: Control
     games: int
-    first_opening: int = 0   # line of the opening file, from 0; None for the start position
+    first_opening: int = 0   # line of the opening file, from 0
     first_game: int = 1      # the number of its first game among all the games played
 
     def label(self):
         return f"{self.opponent.removeprefix('uci:')}, {self.protocol}, {self.control.name()}"
 
 
-def opening_slice(spec, work):
-    """The match's own slice of the opening positions, each to be played with both colours."""
-    if spec.first_opening is None or not OPENINGS.exists():
+def opening_slice(spec, folder, played):
+    """The match's own slice of the opening positions, each to be played with both colours, without
+    the positions of the PLAYED games of its earlier parts."""
+    if not OPENINGS.exists():
         return None
     lines = OPENINGS.read_text().splitlines()
-    count = (spec.games + 1) // 2
-    chosen = [lines[(spec.first_opening + i) % len(lines)] for i in range(count)]
-    path = Path(work) / f"openings-{spec.index}.epd"
+    first = spec.first_opening + played // 2
+    chosen = [lines[(first + i) % len(lines)] for i in range((spec.games - played + 1) // 2)]
+    path = Path(folder) / "openings.epd"
     path.write_text("\n".join(chosen) + "\n")
     return path
 
@@ -531,13 +524,13 @@ def opening_slice(spec, work):
 def run_match(spec, work, engine, screenshot=None):
     """Plays a match; the games that a dead opponent left are played in a new part, up to three parts.
     Part P of match I is played in match-I.P."""
-    openings = opening_slice(spec, work)
     report = MatchReport()
     left, part = spec.games, 0
     while left > 0 and part < 3 and not STOP.is_set():
         folder = Path(work) / f"match-{spec.index}.{part}"
-        play_match(folder, engine, spec.protocol, spec.opponent, left, spec.control, openings,
-                   screenshot if part == 0 else None)
+        folder.mkdir(parents=True)
+        play_match(folder, engine, spec.protocol, spec.opponent, left, spec.control,
+                   opening_slice(spec, folder, spec.games - left), screenshot if part == 0 else None)
         first_game = spec.first_game + spec.games - left
         played = read_match(folder, left, spec.control, first_game)
         (folder / "spec.txt").write_text(f"{spec.opponent}\n{spec.protocol}\n{spec.control.options}\n{left}\n"
