@@ -14,16 +14,22 @@ Commands:
       screen of the first match as a PNG picture near its end.
   games.py soak --engine PATH [--games N] [--jobs J] [--keep DIR]
       The soak (make soak): N games (default SOAK_GAMES, else 100), J matches at once (SOAK_JOBS,
-      else 2), shared out over every opponent, protocol and time control. One summary; fails on any
-      fault of the engine.
+      else 2), shared out over every opponent (Fairy-Max, Phalanx, Sjeng, GNU Chess as a UCI engine),
+      protocol and time control (1 s + 0.1 s a move, 20 moves in 3 s, 4 s and 5 s a game). One
+      summary: the engine's results against each opponent; for each control and protocol both sides'
+      time losses with the move at each flag and the interface's cost; the faults. Fails on any fault
+      of the engine; the folders of the matches with faults are kept.
   games.py gui-test ENGINE [GAMES]
       The short matches of the tests: GAMES games (default 2) against Fairy-Max at 20 s a game, in
       xboard mode and in UCI mode through polyglot. Fails on any fault of the engine.
   games.py report FOLDER...
       Reads the folders of matches already played (kept with --keep) and prints their report.
 
-The engine is always xboard's first engine; UCI mode runs through polyglot. Everything a match leaves
-is in its folder: xboard's debug file (every line between xboard and the engines, stamped with
+Every match runs in a fresh temporary folder, with a copy of the engine made first (a build meanwhile
+changes nothing), in its own process group: the harness ends them all when it ends or is stopped
+(SIGINT, SIGTERM). xboard runs with its animation and highlighting as they come, without pondering,
+sounds or saved settings. The engine is always xboard's first engine; UCI mode runs through polyglot.
+Everything a match leaves is in its folder: xboard's debug file (every line between xboard and the engines, stamped with
 xboard's clock in milliseconds), the saved PGN, polyglot's log in UCI mode, and the exit status that
 the wrapper the engine runs under records.
 
@@ -44,7 +50,10 @@ it sent the side before the move, less the "otim" it sent the other side after i
 increment, plus the period's time where a new period began) less the side's own time for the move,
 the time of its last thinking line (in UCI mode polyglot passes the engine's "info ... time" lines
 on as such lines). The side's search may run on after its last thinking line, so the figure is an
-upper bound; the median shows the interface's part. Moves without thinking lines are left out.
+upper bound; the median shows the interface's part. Moves without thinking lines are counted apart. The
+report gives, for each side, the median and 90th percentile of the clock charged, of the own time, of
+the wait between xboard's last line to the side and its move by xboard's stamps ("seen"), and of the
+cost, over all moves and over those made with less than a second on the clock.
 """
 
 import argparse
@@ -275,8 +284,7 @@ def parse_debug(text, games, control, first_game=1):
             last_mover = side
             if side in turn:
                 before, own, sent = turn.pop(side)
-                if own is not None:
-                    charging[side] = (before, own, stamp - sent, move_number(side, moves[side]))
+                charging[side] = (before, own, stamp - sent, move_number(side, moves[side]))
     if finished < games and report.opponent_failures:
         report.unplayed = games - finished
     elif finished < games:
@@ -557,16 +565,18 @@ def cost_lines(timings):
     """The interface's cost per move for each side, over all its moves and over those made with less
     than a second on its clock: the clock charged, the side's own time, the wait that xboard's stamps
     show and the cost, each as median/90th percentile, and the greatest cost (centiseconds)."""
-    lines = [f"  {'side':<9}{'':<6}{'moves':>5}  {'charged':<9}{'own':<9}{'seen':<9}{'cost':<9}max"]
+    lines = [f"  {'side':<9}{'':<6}{'moves':>5}  {'charged':<9}{'own':<9}{'seen':<9}{'cost':<9}{'max':<5}"
+             "moves without thinking lines"]
     for side in ("engine", "opponent"):
-        measured = [t for t in timings if t.side == side]
-        for name, moves in (("all", measured), ("<1 s", [t for t in measured if t.clock < 100])):
+        mine = [t for t in timings if t.side == side]
+        for name, chosen in (("all", mine), ("<1 s", [t for t in mine if t.clock < 100])):
+            moves = [t for t in chosen if t.own is not None]
             if not moves:
                 continue
             columns = [[t.charged for t in moves], [t.own for t in moves], [round(t.seen / 10) for t in moves],
                        [t.charged - t.own for t in moves]]
             figures = "".join(f"{f'{median(c)}/{percentile(c, 0.9)}':<9}" for c in columns)
-            lines.append(f"  {side:<9}{name:<6}{len(moves):5}  {figures}{max(columns[3])}")
+            lines.append(f"  {side:<9}{name:<6}{len(moves):5}  {figures}{max(columns[3]):<5}{len(chosen) - len(moves)}")
     return lines
 
 

@@ -42,7 +42,11 @@ class RecordedMatches(unittest.TestCase):
         for side in ("engine", "opponent"):
             moves = [t for t in report.timings if t.side == side]
             self.assertTrue(moves, side)
-            self.assertTrue(all(0 <= t.charged <= t.clock and t.own is not None for t in moves), side)
+            self.assertTrue(all(0 <= t.charged <= t.clock for t in moves), side)
+        # The engine's last move before its flag fell in game 3, with 14 cs left: no thinking line, so
+        # its own time is unknown.
+        last = [t for t in report.timings if t.side == "engine"][-1]
+        self.assertEqual((last.game, last.move, last.clock, last.charged, last.own, last.seen), (3, 43, 14, 8, None, 82))
 
     def test_opponent_death_voids_its_game_and_leaves_the_rest_unplayed(self):
         debug = (FIXTURES / "opponent-death-uci" / "debug.txt").read_text()
