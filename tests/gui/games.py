@@ -176,7 +176,7 @@ class MatchReport:
             getattr(self, name).extend(getattr(other, name))
 
 
-LINE = re.compile(r"^(?:usermove )?(\d+) ([<>])(first|second)\s*: (.*)$")
+LINE = re.compile(r"^(\d+) ([<>])(first|second)\s*: (.*)$")
 THINKING = re.compile(r"^\s*\d+\s+[-+]?\d+\s+(\d+)\s+\d+(\s|$)")
 NEW_GAME = re.compile(r"^New game \((\d+)\): .*\(([wb])\)$")
 REFUSAL = re.compile(r"^(Illegal move|Illegal position|tellusererror|info string Illegal|Error)")
