@@ -783,7 +783,7 @@ def command_report(args):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
     match = commands.add_parser("match", help="one match, or several at once")
     match.add_argument("--engine", required=True)
