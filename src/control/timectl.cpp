@@ -45,9 +45,10 @@ static constexpr std::int64_t NegligibleCostMs = 10;
 // No interface can be played under that charges more than a second a move: the estimate stops there.
 static constexpr int MaxInterfaceCost = 100;
 // The whole game on the clock: the engine expects to play moves up to this move number, and never
-// fewer than MovesLeftFloor more, however long the game has gone on.
-static constexpr int ExpectedGameMoves = 60;
-static constexpr int MovesLeftFloor = 20;
+// fewer than MovesLeftFloor more, however long the game has gone on. A longer horizon is no safer: under
+// an interface whose cost eats most of the clock, it leaves nothing to search with from the opening on.
+static constexpr int ExpectedGameMoves = 50;
+static constexpr int MovesLeftFloor = 15;
 
 // Measured costs in milliseconds, a ring of the latest CostSamples.
 static std::int64_t costSamples[CostSamples];

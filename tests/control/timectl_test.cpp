@@ -381,8 +381,8 @@ struct GameCase {
 // were no cost, and a negligible cost leaves every budget as it would be without any allowance.
 TEST(InterfaceCost, BudgetsSetTheCostAside) {
     const GameCase cases[] = {
-        {"xboard, 5 s sudden death, 8 cs", false, 0, 500, 0, 80, 60, 8},
-        {"UCI, 5 s sudden death, 8 cs", true, 0, 500, 0, 80, 60, 8},
+        {"xboard, 5 s sudden death, 8 cs", false, 0, 500, 0, 80, 50, 8},
+        {"UCI, 5 s sudden death, 8 cs", true, 0, 500, 0, 80, 50, 8},
         {"UCI, 10 s and half a second a move, 8 cs", true, 0, 1000, 500, 80, 100, 8},
         {"xboard, 40 moves in 10 s, 8 cs", false, 40, 1000, 0, 80, 80, 8},
         {"UCI, 40 moves in 10 s, 8 cs", true, 40, 1000, 0, 80, 80, 8},
