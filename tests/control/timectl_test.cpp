@@ -12,6 +12,7 @@
 #include "helpers.h"
 #include "movegen/make.h"
 #include "movegen/movetext.h"
+#include "search/search.h"
 
 struct BudgetCase {
     const char* name;
@@ -448,4 +449,5 @@ TEST(InterfaceCost, ClockShortOfTheCostGivesTheShortestSearch) {
     EXPECT_LE(nodeCount, 2u * ClockCheckShort);
     SetTimeDefaults();
     xboardMode = false;
+    searchAborted = false;  // the search stopped by the clock leaves its flag for the next caller of Search
 }
