@@ -69,6 +69,8 @@ static void ApplyResignation() {
 }
 
 void PlayEngineMove() {
+    const std::int64_t turnStart = NowMs();
+    StartEngineTurn();
     lastScore = 0;
     mateFound = false;
     Move move = ChooseBookMove();  // a book move needs no time budget and no search
@@ -87,6 +89,7 @@ void PlayEngineMove() {
         lastMoveText = MoveText(move);
         PlayGameMove(move);
         WriteLine((xboardMode ? "move " : "bestmove ") + lastMoveText);
+        EngineMoveOut(NowMs() - turnStart);
         PrintResultClaims();
         ApplyResignation();
     } else if (uciMode) {

@@ -1,6 +1,8 @@
 // The time control the engine plays under, and the time budget of one searched move.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the time left
 inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
 inline constexpr int TimeModeFixed = 3;      // fixed time per move
@@ -29,8 +31,26 @@ extern bool extraTimeInUse;
 extern bool depthLimited;  // set with depthLimit by a depth command; caps the iterations
 extern int depthLimit;
 
-// No protocol yet: ten seconds a move, with its budget ready for a search started outside the main loop.
+// Centiseconds the interface's clock charges each engine move beyond the engine's own time for it (drawing
+// the board, the pipes, the scheduler), estimated from the engine's recent moves; 0 until there is a
+// measurement, and while the cost is negligible. It outlives the games: it belongs to the interface.
+extern int interfaceCost;
+
+// No protocol yet: ten seconds a move, with its budget ready for a search started outside the main loop,
+// and no interface measured.
 void SetTimeDefaults();
 
 // Sets the budget, the clock-check interval and the extra-time values for the next searched move.
 void ComputeTimeBudget();
+
+// What the interface has just told the engine of its own clock (xboard "time", UCI "wtime"/"btime"), with
+// the increment it adds after each move, both in milliseconds.
+void ClockTold(std::int64_t clockMs, std::int64_t incrementMs);
+
+// The engine's turn begins. When its previous move was the one before in this game, the clock told since
+// shows what the interface charged for that move: beyond the engine's own time for it, a measurement of
+// the interface's cost.
+void StartEngineTurn();
+
+// The engine's move of this turn is played and printed, elapsedMs after the turn began.
+void EngineMoveOut(std::int64_t elapsedMs);

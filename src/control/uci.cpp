@@ -2,6 +2,7 @@
 #include "control/uci.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "control/config.h"
@@ -96,6 +97,8 @@ void UciGo(std::string_view line) {
     timeMode = TimeModeIncrement;
     fixedMoveTime = 0;
     bool clockGiven = false;
+    // The own clock and increment as sent, in milliseconds, for the measurement of the interface's cost.
+    std::int64_t clockMs = -1, incrementMs = 0;
     TokenReader tokens(line);
     for (std::string_view keyword = tokens.Next(); !keyword.empty(); keyword = tokens.Next()) {
         static constexpr std::string_view Keywords[] = {"wtime",     "btime",    "winc", "binc",
@@ -105,10 +108,13 @@ void UciGo(std::string_view line) {
         if (!ParseInteger(tokens.Next(), value)) continue;
         const bool own = (keyword[0] == 'w') == (sideToMove == White);
         if ((keyword == "wtime" || keyword == "btime") && own) {
-            timeLeft = std::max(value, 0) / 10;
+            clockMs = std::max(value, 0);
+            timeLeft = static_cast<int>(clockMs / 10);
             clockGiven = true;
-        } else if ((keyword == "winc" || keyword == "binc") && own) timeIncrement = std::max(value, 0) / 1000;
-        else if (keyword == "movestogo" && value > 0) {
+        } else if ((keyword == "winc" || keyword == "binc") && own) {
+            incrementMs = std::max(value, 0);
+            timeIncrement = static_cast<int>(incrementMs / 1000);
+        } else if (keyword == "movestogo" && value > 0) {
             timeMode = TimeModeSession;
             movesPerSession = movesLeft = value;
         } else if (keyword == "movetime") {
@@ -126,5 +132,6 @@ void UciGo(std::string_view line) {
         timeMode = TimeModeFixed;
         fixedMoveTime = depthLimited ? UnlimitedMoveTime : DefaultMoveTime;
     }
+    if (clockMs >= 0) ClockTold(clockMs, incrementMs);
     engineToMove = true;
 }

@@ -80,7 +80,9 @@ void DepthLimit(std::string_view line) {
 
 void ClockTime(std::string_view line) {
     int centiseconds = 0;
-    if (IntegerArgument(line, centiseconds)) timeLeft = centiseconds < 0 ? 0 : centiseconds;
+    if (!IntegerArgument(line, centiseconds)) return;
+    timeLeft = centiseconds < 0 ? 0 : centiseconds;
+    ClockTold(timeLeft * 10LL, timeIncrement * 1000LL);
 }
 
 // A second "edit" while editing goes on with the men placed so far.
