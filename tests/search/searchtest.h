@@ -6,8 +6,10 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "helpers.h"
+#include "movegen/make.h"
 #include "search/hash.h"
 #include "search/history.h"
+#include "search/search.h"
 
 inline constexpr std::uint32_t TestHashBuckets = 65536;
 
@@ -24,6 +26,8 @@ inline void PrepareSearch(std::string_view fen, int depth) {
     timeMode = TimeModeFixed;
     moveTimeBudget = 1 << 30;
     clockCheckInterval = ClockCheckFixed;
+    nodesToCheck = clockCheckInterval;
+    searchAborted = false;
     extraTimeAllowed = extraTimeInUse = false;
     depthLimited = depth > 0;
     depthLimit = depth;
