@@ -5,14 +5,6 @@
 
 #include "board/params.h"
 
-// Move-word flags.
-inline constexpr Move CaptureFlag = 0x10000000;
-inline constexpr Move PromotionFlag = 0x20000000;
-inline constexpr Move CastleFlag = 0x40000000;
-inline constexpr Move EnPassantFlag = 0x80000000;
-inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
-inline constexpr int MateThreatBit = 0x8000;
-
 // Castling: the squares between king and rook, which must be empty.
 inline constexpr Bitboard WhiteShortPath = (Bitboard{1} << 5) | (Bitboard{1} << 6);
 inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2) | (Bitboard{1} << 3);

@@ -19,7 +19,7 @@ inline constexpr int GameMovesSize = 800;
 
 extern GameRecordEntry gameRecord[GameRecordSize];
 extern int gameRecordTop;
-// Move i of the game (from 1) at index i - 1 as from + 256 * to; gameMoveCount is 1 + their number.
+// Move i of the game (from 1) at index i - 1 as its from-to key; gameMoveCount is 1 + their number.
 extern int gameMoves[GameMovesSize];
 extern int gameMoveCount;
 

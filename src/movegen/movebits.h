@@ -4,7 +4,7 @@
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/init.h"
-#include "movegen/captures.h"
+#include "movegen/move.h"
 
 // The set moved n ranks toward the side's promotion rank.
 template <Side S>
@@ -19,12 +19,6 @@ inline int Behind(int to, int n) {
     if constexpr (S == White) return to - n;
     else return to + n;
 }
-
-// The four castling words: the king's two-square step with the castling flag.
-inline constexpr Move WhiteShortCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome + 2, KingType);
-inline constexpr Move WhiteLongCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome - 2, KingType);
-inline constexpr Move BlackShortCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome + 2, KingType);
-inline constexpr Move BlackLongCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome - 2, KingType);
 
 // Castling on the short (h-file) or the long side as far as the board allows it before the king
 // moves: the right, an empty path, the rook at home, and neither the king's square nor the one it

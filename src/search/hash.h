@@ -29,6 +29,7 @@ struct HashEntry {
     std::uint16_t score;  // score + MateScore
     std::uint16_t info;   // age in bits 0-6, depth 7-12, bound 13-14, MateThreatBit 15
 };
+inline constexpr int MateThreatBit = 0x8000;
 
 struct alignas(64) HashBucket {
     HashEntry slot[4];

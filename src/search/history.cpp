@@ -13,7 +13,7 @@ Move Killers[KillerPlies][3];
 
 void UpdateHistory(Side side, Move move, int ply, int depth) {
     if (move & TacticalMask) return;
-    (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)] += depth * depth;
+    (side == White ? HistoryWhite : HistoryBlack)[FromToKey(move)] += depth * depth;
     Move* killers = Killers[ply];
     if (killers[1] == move) return;
     killers[2] = killers[1];

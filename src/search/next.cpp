@@ -111,8 +111,8 @@ static Move TakeBestHistory(Side side, int ply) {
     const int* history = side == White ? HistoryWhite : HistoryBlack;
     int best = 0, bestSlot = 0;
     for (Move i = 1; i <= list[0]; i++)
-        if (list[i] != 0 && history[HistoryIndex(list[i])] > best) {
-            best = history[HistoryIndex(list[i])];
+        if (list[i] != 0 && history[FromToKey(list[i])] > best) {
+            best = history[FromToKey(list[i])];
             bestSlot = static_cast<int>(i);
         }
     if (bestSlot == 0) return 0;

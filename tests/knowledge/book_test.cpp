@@ -61,7 +61,7 @@ static void PlayFromStart(std::initializer_list<const char*> moves) {
 }
 
 static std::string BookMoveName(int bookMove) {
-    return std::string(SquareNames[bookMove & 255]) + std::string(SquareNames[bookMove >> 8]);
+    return std::string(SquareNames[FromSquare(bookMove)]) + std::string(SquareNames[ToSquare(bookMove)]);
 }
 
 static Candidates ProbedCandidates() {
