@@ -91,8 +91,7 @@ static bool IsLegalHere(Move move) {
     return FindMoves(
                sideToMove, 1,
                [move](Move m) {
-                   return FromToKey(m) == FromToKey(move) &&
-                          (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
+                   return FromToKey(m) == FromToKey(move) && (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
                },
                found) > 0;
 }

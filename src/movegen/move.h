@@ -28,9 +28,7 @@ inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
 inline constexpr Move FromToMask = 0x3FFF;
 inline constexpr int FromToKeys = FromToMask + 1;
 
-inline constexpr Move FromTo(int from, int to) {
-    return static_cast<Move>(from) | static_cast<Move>(to) << ToShift;
-}
+inline constexpr Move FromTo(int from, int to) { return static_cast<Move>(from) | static_cast<Move>(to) << ToShift; }
 inline constexpr Move MovingField(int kind) { return static_cast<Move>(kind) << MovingShift; }
 inline constexpr Move MoveWord(int from, int to, int kind) { return FromTo(from, to) | MovingField(kind); }
 inline constexpr Move CapturedField(int kind) { return static_cast<Move>(kind) << CapturedShift; }
