@@ -37,6 +37,9 @@ struct alignas(64) HashBucket {
 
 static_assert(sizeof(HashEntry) == 16 && sizeof(HashBucket) == 64);
 
+// The buckets of each of the two tables when both together take a megabyte.
+inline constexpr std::uint32_t HashBucketsPerMegabyte = (1 << 20) / (2 * sizeof(HashBucket));
+
 inline constexpr int BoundExact = 0;
 inline constexpr int BoundUpper = 1;  // every move failed low: the score is at most this
 inline constexpr int BoundLower = 2;  // a move failed high: the score is at least this
