@@ -5,6 +5,8 @@
 #include "control/x.h"
 #include "helpers.h"
 
+namespace {
+
 struct BudgetCase {
     const char* name;
     int mode;
@@ -19,6 +21,8 @@ struct BudgetCase {
     bool extra;
     int leftAfter;
 };
+
+}  // namespace
 
 TEST(TimeBudget, FormulasByTimeControl) {
     InitEngineOnce();
