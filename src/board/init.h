@@ -73,26 +73,13 @@ extern int KingPairOrdinal[64][64];
 // The pawn masks as side S sees them: the squares its pawns attack s from, the file ahead of s, the
 // neighbouring files ahead of and behind s, and the squares an enemy pawn must not hold for a pawn
 // of S on s to be passed.
-template <Side S>
-inline Bitboard PawnAttackers(Square s) {
-    return S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s];
-}
-template <Side S>
-inline Bitboard FileAhead(Square s) {
-    return S == White ? FileAbove[s] : FileBelow[s];
-}
-template <Side S>
-inline Bitboard AdjacentAhead(Square s) {
-    return S == White ? AdjacentAbove[s] : AdjacentBelow[s];
-}
-template <Side S>
-inline Bitboard AdjacentBehind(Square s) {
-    return S == White ? AdjacentBelow[s] : AdjacentAbove[s];
-}
-template <Side S>
-inline Bitboard PassedMask(Square s) {
-    return S == White ? PassedMaskWhite[s] : PassedMaskBlack[s];
-}
+// clang-format off
+template <Side S> inline Bitboard PawnAttackers(Square s) { return (S == White ? WhitePawnAttackers : BlackPawnAttackers)[s]; }
+template <Side S> inline Bitboard FileAhead(Square s) { return (S == White ? FileAbove : FileBelow)[s]; }
+template <Side S> inline Bitboard AdjacentAhead(Square s) { return (S == White ? AdjacentAbove : AdjacentBelow)[s]; }
+template <Side S> inline Bitboard AdjacentBehind(Square s) { return (S == White ? AdjacentBelow : AdjacentAbove)[s]; }
+template <Side S> inline Bitboard PassedMask(Square s) { return (S == White ? PassedMaskWhite : PassedMaskBlack)[s]; }
+// clang-format on
 
 void InitMasks();
 void InitTables();
