@@ -35,6 +35,7 @@ struct TaperedScore {
     bool operator==(const TaperedScore&) const = default;
 };
 
+// Side S's king square in the position being evaluated.
 template <Side S>
 inline Square KingSq() {
     return S == White ? whiteKingSq : blackKingSq;
