@@ -7,6 +7,8 @@
 #include "movegen/movetext.h"
 #include "tools/epd.h"
 
+namespace {
+
 // What a SAN text asks for; a from-file or from-rank of 0 is not given.
 struct SanMove {
     int kind = PawnType;
@@ -17,6 +19,8 @@ struct SanMove {
     int castleFile = 0;  // 7 for a short castling, 3 for a long one
 };
 
+}  // namespace
+
 static bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
 static bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
@@ -26,9 +30,9 @@ static bool ParseMove(std::string_view text, SanMove& san) {
         san.kind = SanPieceKind(text.front());
         text.remove_prefix(1);
     }
-    if (text.size() >= 3 && SanPieceKind(static_cast<char>(std::toupper(text.back()))) &&
-        SanPieceKind(static_cast<char>(std::toupper(text.back()))) != 6) {
-        san.promotion = SanPieceKind(static_cast<char>(std::toupper(text.back())));
+    const int promotion = text.size() >= 3 ? SanPieceKind(static_cast<char>(std::toupper(text.back()))) : 0;
+    if (promotion != 0 && promotion != KingType) {
+        san.promotion = promotion;
         text.remove_suffix(1);
         if (text.back() == '=') text.remove_suffix(1);
     }

@@ -6,12 +6,16 @@
 
 #include "board/init.h"
 
+namespace {
+
 // For a king pair: the king-pair number less one (-1 for kings side by side) and the square map
 // (transform, then the a1-h8 reflection when the index takes it) that every man goes through.
 struct KingPairEntry {
     int pairBase;
     int map;
 };
+
+}  // namespace
 
 static KingPairEntry KingPairs[64][64];
 static std::uint8_t SquareMaps[16][64];

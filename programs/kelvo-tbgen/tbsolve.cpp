@@ -93,6 +93,8 @@ bool LookUpValue(const std::vector<const SolvedTable*>& tables, const TbPosition
     return false;
 }
 
+namespace {
+
 // Node ids: (layer * 2 + side to move) * entries + index. Layer 1 holds the positions just after a
 // double step that the other side may take en passant; they have that capture besides the moves of
 // the same position in layer 0, and only the double step leads to them.
@@ -122,6 +124,8 @@ struct Solver {
                value[id + 2 * entries] != IllegalValue;
     }
 };
+
+}  // namespace
 
 static void InitNode(Solver& solver, std::uint32_t id, const TbPosition& pos, const TbPosition* enPassant) {
     TbMove moves[MaxTbMoves];

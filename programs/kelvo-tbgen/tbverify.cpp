@@ -25,6 +25,8 @@ static bool CanWin(const TbPosition& pos, int side) {
     return own != 0 && !(other == 0 && (own == 1 << 8 || own == 1 << 4));
 }
 
+namespace {
+
 struct Checker {
     const FileSet& files;
     std::string missing;
@@ -75,6 +77,8 @@ struct Checker {
         if (faults++ == 0) firstFault = text;
     }
 };
+
+}  // namespace
 
 // What moving into a position of the given value means for the side that moves there.
 static std::uint8_t Through(std::uint8_t child) {
@@ -156,6 +160,8 @@ static void CheckBitFile(Checker& checker, const std::string& fileName, const st
     }
 }
 
+namespace {
+
 // One file to check: a byte table of a signature for one side to move, or a bit table.
 struct CheckItem {
     std::string fileName;
@@ -163,6 +169,8 @@ struct CheckItem {
     int toMove;
     bool bits;
 };
+
+}  // namespace
 
 int VerifyFolder(const std::string& folder, const std::vector<std::string>& classes, int threads) {
     FileSet files;

@@ -35,8 +35,7 @@ template <Side S>
 inline bool AttackedBy(Square s) {
     if ((BishopLines[s] & BishopsQueens<S>()) && (GetBishopAttacks(s) & BishopsQueens<S>())) return true;
     if ((RookLines[s] & RooksQueens<S>()) && (GetRookAttacks(s) & RooksQueens<S>())) return true;
-    const Bitboard* pawnAttackers = S == White ? WhitePawnAttackers : BlackPawnAttackers;
-    if (pawnAttackers[s] & Pawns<S>()) return true;
+    if (PawnAttackers<S>(s) & Pawns<S>()) return true;
     if (KnightAttacks[s] & Knights<S>()) return true;
     return KingAttacks[s] & King<S>();
 }

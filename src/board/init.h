@@ -5,14 +5,6 @@
 
 #include "board/params.h"
 
-// Move-word flags.
-inline constexpr Move CaptureFlag = 0x10000000;
-inline constexpr Move PromotionFlag = 0x20000000;
-inline constexpr Move CastleFlag = 0x40000000;
-inline constexpr Move EnPassantFlag = 0x80000000;
-inline constexpr Move TacticalMask = CaptureFlag | PromotionFlag;
-inline constexpr int MateThreatBit = 0x8000;
-
 // Castling: the squares between king and rook, which must be empty.
 inline constexpr Bitboard WhiteShortPath = (Bitboard{1} << 5) | (Bitboard{1} << 6);
 inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2) | (Bitboard{1} << 3);
@@ -77,6 +69,17 @@ extern Bitboard WhiteCornerZone[8], BlackCornerZone[8];
 extern int TriangleIndex[64];
 extern int KingPairIndex[10][64];
 extern int KingPairOrdinal[64][64];
+
+// The pawn masks as side S sees them: the squares its pawns attack s from, the file ahead of s, the
+// neighbouring files ahead of and behind s, and the squares an enemy pawn must not hold for a pawn
+// of S on s to be passed.
+// clang-format off
+template <Side S> inline Bitboard PawnAttackers(Square s) { return (S == White ? WhitePawnAttackers : BlackPawnAttackers)[s]; }
+template <Side S> inline Bitboard FileAhead(Square s) { return (S == White ? FileAbove : FileBelow)[s]; }
+template <Side S> inline Bitboard AdjacentAhead(Square s) { return (S == White ? AdjacentAbove : AdjacentBelow)[s]; }
+template <Side S> inline Bitboard AdjacentBehind(Square s) { return (S == White ? AdjacentBelow : AdjacentAbove)[s]; }
+template <Side S> inline Bitboard PassedMask(Square s) { return (S == White ? PassedMaskWhite : PassedMaskBlack)[s]; }
+// clang-format on
 
 void InitMasks();
 void InitTables();

@@ -113,3 +113,9 @@ template <Side S> inline Bitboard& Pieces() { if constexpr (S == White) return W
 template <Side S> inline Bitboard& RooksQueens() { if constexpr (S == White) return WhiteRooksQueens; else return BlackRooksQueens; }
 template <Side S> inline Bitboard& BishopsQueens() { if constexpr (S == White) return WhiteBishopsQueens; else return BlackBishopsQueens; }
 // clang-format on
+
+// The sign of side S's piece codes, and the square step of its pawns' push.
+template <Side S>
+inline constexpr int Sign = S == White ? 1 : -1;
+template <Side S>
+inline constexpr int Up = 8 * Sign<S>;

@@ -1,4 +1,4 @@
-// Material summary of the position: non-pawn units, balance, insufficient material.
+// Material summary of the position: non-pawn units and balance.
 #include "board/preeval.h"
 
 #include "board/bitboards.h"
@@ -19,8 +19,4 @@ int ComputeMaterialBalance() {
     for (int kind = PawnType; kind <= QueenType; kind++)
         balance += MaterialValue[kind] * (PopCount(*SetsOf[White][kind]) - PopCount(*SetsOf[Black][kind]));
     return balance;
-}
-
-bool InsufficientMaterial(int ply) {
-    return !(WhitePawns | BlackPawns) && plyState[ply].pieceUnits[White] <= 3 && plyState[ply].pieceUnits[Black] <= 3;
 }

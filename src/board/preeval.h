@@ -1,4 +1,4 @@
-// Material summary of the position: non-pawn units, balance, insufficient material.
+// Material summary of the position: non-pawn units and balance.
 #pragma once
 
 #include "board/params.h"
@@ -8,6 +8,3 @@ int CountPieceUnits(Side side);
 
 // White minus Black: pawn 100, knight 400, bishop 400, rook 600, queen 1200.
 int ComputeMaterialBalance();
-
-// No pawns, and each side at most one minor piece besides its king in PlyState row ply.
-bool InsufficientMaterial(int ply);

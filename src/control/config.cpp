@@ -13,7 +13,7 @@
 std::int64_t hashSizeUnits;
 int resignThreshold = 750;
 bool resignEnabled;
-std::string egtbPath = "\\";
+std::string egtbPath = EngineFolderPath;
 
 // A file this short cannot hold the settings: it is replaced by the default file.
 static constexpr std::uintmax_t ShortestConfigFile = 111;
@@ -37,9 +37,13 @@ static void WriteDefaultConfig() {
     for (const char* line : DefaultConfigLines) file << line << "\r\n";
 }
 
+namespace {
+
 struct ConfigValues {
     std::int64_t pawnHashSize = 1;
 };
+
+}  // namespace
 
 static void ReadConfigLine(std::string_view line, ConfigValues& values) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -54,8 +58,7 @@ static void ReadConfigLine(std::string_view line, ConfigValues& values) {
         resignEnabled = number != 0;
         if (number != 0) resignThreshold = static_cast<int>(number);
     } else if (key == "EGTB_path") {
-        egtbPath = value.empty() ? "\\" : std::string(value);
-        if (egtbPath.back() != '\\' && egtbPath.back() != '/') egtbPath += '\\';
+        SetEgtbPath(value);
     }
     if (hashSizeUnits <= 0) hashSizeUnits = 1;
 }
@@ -64,6 +67,11 @@ static bool ConfigFileUsable() {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ConfigFileName, error);
     return !error && size >= ShortestConfigFile;
+}
+
+void SetEgtbPath(std::string_view folder) {
+    egtbPath = folder.empty() ? EngineFolderPath : std::string(folder);
+    if (egtbPath.back() != '\\' && egtbPath.back() != '/') egtbPath += '\\';
 }
 
 void ReadConfig() {

@@ -12,6 +12,8 @@
 #include "knowledge/egtb.h"
 #include "search/hash.h"
 
+namespace {
+
 // A position read from FEN text before it goes on the board; men indexed like the key tables.
 struct FenPosition {
     Bitboard men[12] = {};
@@ -19,6 +21,8 @@ struct FenPosition {
     int castleRights = 0;
     Square epSquare = 0;
 };
+
+}  // namespace
 
 static int PieceCodeOf(char c) {
     switch (c) {
@@ -95,16 +99,17 @@ static Bitboard AllMen(const FenPosition& pos) {
 // Whether side attacks target in the read position: sliders by an empty line between.
 static bool Attacks(const FenPosition& pos, Side side, Square target) {
     const Bitboard occupied = AllMen(pos);
-    const Bitboard* const own = pos.men + side;  // own[2 * (kind - 1)] is the set of that kind
+    const auto own = [&pos, side](int kind) { return pos.men[KindRow(side, kind)]; };
     const Bitboard* pawnAttackers = side == White ? WhitePawnAttackers : BlackPawnAttackers;
-    if ((pawnAttackers[target] & own[0]) || (KnightAttacks[target] & own[2]) || (KingAttacks[target] & own[10]))
+    if ((pawnAttackers[target] & own(PawnType)) || (KnightAttacks[target] & own(KnightType)) ||
+        (KingAttacks[target] & own(KingType)))
         return true;
-    for (Bitboard set = own[4] | own[6] | own[8]; set; set &= set - 1) {
+    for (Bitboard set = own(BishopType) | own(RookType) | own(QueenType); set; set &= set - 1) {
         const Square s = LowestBit(set);
         const int d = std::abs(Direction[s][target]);
         if (d == 0 || (Between[s][target] & occupied)) continue;
         const bool straight = d == 1 || d == 10;
-        if (((straight ? own[6] : own[4]) | own[8]) & SquareBit[s]) return true;
+        if (((straight ? own(RookType) : own(BishopType)) | own(QueenType)) & SquareBit[s]) return true;
     }
     return false;
 }
@@ -112,7 +117,7 @@ static bool Attacks(const FenPosition& pos, Side side, Square target) {
 int RightsFromMen(const Bitboard men[12]) {
     int rights = 0;
     for (const Castling& c : Castlings) {
-        const Bitboard king = men[KindIndex(KingType) + c.side], rooks = men[KindIndex(RookType) + c.side];
+        const Bitboard king = men[KindRow(c.side, KingType)], rooks = men[KindRow(c.side, RookType)];
         if ((king & SquareBit[c.kingHome]) && (rooks & SquareBit[c.rookHome])) rights |= c.right;
     }
     return rights;
@@ -126,7 +131,7 @@ static void DropUnsupportedEpSquare(FenPosition& pos) {
     const bool white = pos.side == White;
     const int passedRank = white ? 5 : 2;
     const Square pawn = white ? ep - 8 : ep + 8, origin = white ? ep + 8 : ep - 8;
-    const Bitboard movedPawns = pos.men[white ? 1 : 0];
+    const Bitboard movedPawns = pos.men[KindRow(1 - pos.side, PawnType)];
     if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) ||
         !(movedPawns & SquareBit[pawn]))
         pos.epSquare = 0;
@@ -138,18 +143,21 @@ static const char* RefusalOf(const FenPosition& pos) {
         if (seen & set) return "two men on one square";
         seen |= set;
     }
-    if (PopCount(pos.men[10]) != 1) return "White must have exactly one king";
-    if (PopCount(pos.men[11]) != 1) return "Black must have exactly one king";
-    if ((pos.men[0] | pos.men[1]) & (RankMask[1] | RankMask[8])) return "a pawn on the first or last rank";
+    const auto men = [&pos](Side side, int kind) { return pos.men[KindRow(side, kind)]; };
+    if (PopCount(men(White, KingType)) != 1) return "White must have exactly one king";
+    if (PopCount(men(Black, KingType)) != 1) return "Black must have exactly one king";
+    const Bitboard pawns = men(White, PawnType) | men(Black, PawnType);
+    if (pawns & (RankMask[1] | RankMask[8])) return "a pawn on the first or last rank";
     Bitboard white = 0, black = 0;
-    for (int k = 0; k < 12; k += 2) {
-        white |= pos.men[k];
-        black |= pos.men[k + 1];
+    for (int kind = PawnType; kind <= KingType; kind++) {
+        white |= men(White, kind);
+        black |= men(Black, kind);
     }
-    if (PopCount(pos.men[0]) > 8 || PopCount(pos.men[1]) > 8) return "more than eight pawns of one side";
+    if (PopCount(men(White, PawnType)) > 8 || PopCount(men(Black, PawnType)) > 8)
+        return "more than eight pawns of one side";
     if (PopCount(white) > 16 || PopCount(black) > 16) return "more than sixteen men of one side";
     const Side waiting = 1 - pos.side;
-    if (Attacks(pos, pos.side, LowestBit(pos.men[10 + waiting]))) return "the side not to move is in check";
+    if (Attacks(pos, pos.side, LowestBit(men(waiting, KingType)))) return "the side not to move is in check";
     return nullptr;
 }
 

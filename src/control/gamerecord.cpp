@@ -10,6 +10,7 @@
 #include "control/x.h"
 #include "knowledge/book.h"
 #include "movegen/make.h"
+#include "movegen/move.h"
 #include "search/hash.h"
 #include "search/pv.h"
 
@@ -67,7 +68,7 @@ void NewGame() {
 void PlayGameMove(Move move, bool record) {
     const int rightsBefore = plyState[1].castleRights;
     MakeMove(sideToMove, move, 1);
-    if (gameMoveCount <= GameMovesSize) gameMoves[gameMoveCount++ - 1] = static_cast<int>(move & 16383);
+    if (gameMoveCount <= GameMovesSize) gameMoves[gameMoveCount++ - 1] = FromToKey(move);
     plyState[1] = plyState[2];
     fiftyCount[0] = fiftyCount[1];
     castleRightsPlies = plyState[1].castleRights == rightsBefore ? castleRightsPlies + 1 : 0;

@@ -19,7 +19,7 @@ inline constexpr int GameMovesSize = 800;
 
 extern GameRecordEntry gameRecord[GameRecordSize];
 extern int gameRecordTop;
-// Move i of the game (from 1) at index i - 1 as from + 256 * to; gameMoveCount is 1 + their number.
+// Move i of the game (from 1) at index i - 1 as its from-to key; gameMoveCount is 1 + their number.
 extern int gameMoves[GameMovesSize];
 extern int gameMoveCount;
 
@@ -43,7 +43,7 @@ void PlayGameMove(Move move, bool record = true);
 
 // No sequence of legal moves can end in mate: king against king, king and one minor piece against king,
 // or a bishop each on squares of the same colour. Any other minor pieces leave a helpmate, so the
-// arbiter would refuse a draw claim there (the search's own draw test is wider).
+// arbiter would refuse a draw claim there.
 bool MateImpossible();
 
 // The draw claims a game move may bring: fifty moves, repetition, insufficient material.

@@ -19,6 +19,8 @@
 // The announced option ranges, in megabytes; values outside them are brought inside.
 static constexpr int MaxHashMegabytes = 256;
 static constexpr int MaxPawnHashMegabytes = 8;
+// "uci" gives each table this many megabytes, whatever defaults it announces.
+static constexpr int UciTableMegabytes = 4;
 
 // Seconds a move when "go" gives no clock: a day with a depth limit, else the console's ten seconds.
 static constexpr int UnlimitedMoveTime = 86400;
@@ -32,9 +34,9 @@ void EnterUci() {
     WriteLine("option name Hash type spin default  1 min 1 max 256");
     WriteLine("option name Phash type spin default 4 min 1 max 8");
     WriteLine("option name kelvoegtbpath type string default \\");
-    AllocateHash(32768);
-    AllocatePawnHash(262144);
-    egtbPath = "\\";
+    AllocateHash(UciTableMegabytes * HashBucketsPerMegabyte);
+    AllocatePawnHash(UciTableMegabytes * PawnHashEntriesPerMegabyte);
+    egtbPath = EngineFolderPath;
     WriteLine("uciok");
 }
 
@@ -48,13 +50,11 @@ void SetOption(std::string_view line) {
     const std::string_view value = tokens.Next();
     int megabytes = 0;
     if ((name == "Hash" || name == "hash") && ParseInteger(value, megabytes))
-        AllocateHash(static_cast<std::uint32_t>(std::clamp(megabytes, 1, MaxHashMegabytes)) << 13);
+        AllocateHash(static_cast<std::uint32_t>(std::clamp(megabytes, 1, MaxHashMegabytes)) * HashBucketsPerMegabyte);
     else if ((name == "Phash" || name == "PHash") && ParseInteger(value, megabytes))
-        AllocatePawnHash(static_cast<std::uint64_t>(std::clamp(megabytes, 1, MaxPawnHashMegabytes)) << 16);
-    else if (name == "kelvoegtbpath" && !value.empty()) {
-        egtbPath = std::string(value);
-        if (egtbPath.back() != '\\' && egtbPath.back() != '/') egtbPath += '\\';
-    }
+        AllocatePawnHash(static_cast<std::uint64_t>(std::clamp(megabytes, 1, MaxPawnHashMegabytes)) *
+                         PawnHashEntriesPerMegabyte);
+    else if (name == "kelvoegtbpath" && !value.empty()) SetEgtbPath(value);
 }
 
 // Plays the listed moves at game level; an illegal move ends the list there.

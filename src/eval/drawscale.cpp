@@ -12,11 +12,15 @@ static constexpr int ScaleFortress = 4;
 static constexpr int ScaleDrawish = 8;
 static constexpr int ScaleHardWin = 16;
 
+namespace {
+
 // The men of one side besides its king.
 struct Men {
     int pawns, knights, bishops, minors, rooks, queens, total;
     bool HasPieces() const { return minors + rooks + queens > 0; }
 };
+
+}  // namespace
 
 template <Side S>
 static Men CountMen() {
@@ -33,19 +37,13 @@ static Men CountMen() {
 
 // The rules read for White (Black reads the board through MirrorRanks).
 template <Side S>
-inline Square KingSq() {
-    return S == White ? whiteKingSq : blackKingSq;
-}
-template <Side S>
-constexpr int Up = S == White ? 8 : -8;
-template <Side S>
-inline int OwnRank(Square s) {
+static int OwnRank(Square s) {
     return RelativeRank<S>(RankOf[s]);
 }
 
 // Square a lies further up the board than square b, seen from side S.
 template <Side S>
-inline bool Ahead(Square a, Square b) {
+static bool Ahead(Square a, Square b) {
     return S == White ? a > b : a < b;
 }
 

@@ -52,11 +52,6 @@ static constexpr int OppositeBishopPawnSpread = 2;
 static constexpr int KbnkCornerWeight = 2;
 static constexpr int KbnkKingDistance = 10;
 static constexpr int MopUpKingDistance = 3;
-// A queen or rook against the bare king is a won ending. Without this a pawn ending's doubled
-// passed-pawn terms score a pawn on its seventh rank above the queen it becomes, and the engine
-// would not promote.
-static constexpr int BareKingWin = 1200;
-
 static int FromSideToMove(Side side, int score) { return side == White ? score : -score; }
 
 // The middlegame and endgame sums weighted by phase, 64 being full material.
@@ -85,9 +80,9 @@ template <Side S>
 static bool KbnkMate(const PlyState& state) {
     if (state.pieceUnits[S] != 6 || state.pieceUnits[S ^ 1] != 0 || !Knights<S>() || !Bishops<S>()) return false;
     const SquareTable& corner = (Bishops<S>() & LightSquares) ? KbnkLightCorner : KbnkDarkCorner;
-    const Square defender = S == White ? blackKingSq : whiteKingSq;
-    const int bonus = KbnkCornerWeight * corner[defender] - KbnkKingDistance * Distance[whiteKingSq][blackKingSq];
-    mgScore += S == White ? bonus : -bonus;
+    const int bonus =
+        KbnkCornerWeight * corner[KingSq<S ^ 1>()] - KbnkKingDistance * Distance[whiteKingSq][blackKingSq];
+    mgScore += Sign<S> * bonus;
     return true;
 }
 
@@ -102,8 +97,8 @@ static void EvaluatePawnless(Side side, int ply) {
         }
     }
     if (!(WhiteRooksQueens | BlackRooksQueens) && (KbnkMate<White>(state) || KbnkMate<Black>(state))) return;
-    if (BlackPieces == BlackKing && WhiteRooksQueens) mgScore += BareKingWin;
-    else if (WhitePieces == WhiteKing && BlackRooksQueens) mgScore -= BareKingWin;
+    if (BlackPieces == BlackKing && WhiteRooksQueens) mgScore += WonEnding;
+    else if (WhitePieces == WhiteKing && BlackRooksQueens) mgScore -= WonEnding;
     // Mop-up: the stronger side wants the defending king at the edge and the kings close, without
     // ever losing the sign of its advantage.
     const int kingDistance = MopUpKingDistance * Distance[whiteKingSq][blackKingSq];
@@ -140,7 +135,7 @@ int Evaluate(Side side, int ply, int alpha, int beta) {
         return FromSideToMove(side, mgScore);
     }
 
-    const PawnScore pawns = EvaluatePawns(ply);
+    const TaperedScore pawns = EvaluatePawns(ply);
     mgScore += pawns.mg;
     egScore += pawns.eg;
     EvaluateKingSafety(ply);

@@ -27,6 +27,26 @@ inline constexpr SquareTable KingCentrality = FromDiagram({
 });
 // clang-format on
 
+// The middlegame and the endgame score of one family of terms.
+struct TaperedScore {
+    int mg;
+    int eg;
+    void Add(int both) { mg += both, eg += both; }
+    bool operator==(const TaperedScore&) const = default;
+};
+
+// Side S's king square in the position being evaluated.
+template <Side S>
+inline Square KingSq() {
+    return S == White ? whiteKingSq : blackKingSq;
+}
+
+// A won ending, before the pull toward the positions that win faster: a queen or rook against the
+// bare king, and the tablebase endings won without a known distance. Without it a pawn ending's
+// doubled passed-pawn terms would score a pawn on its seventh rank above the queen it becomes, and
+// the engine would not promote.
+inline constexpr int WonEnding = 1200;
+
 // The draw scale that leaves a score as it is.
 inline constexpr int NoScaling = 64;
 

@@ -91,30 +91,10 @@ void ClearPawnHash() {
     pawnHashWritten = false;
 }
 
-// Side-relative views of the pawn masks.
-template <Side S>
-constexpr int Up = S == White ? 8 : -8;
-template <Side S>
-inline Bitboard OwnPawnAttackers(Square s) {
-    return S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s];
-}
-template <Side S>
-inline Bitboard FileAhead(Square s) {
-    return S == White ? FileAbove[s] : FileBelow[s];
-}
-template <Side S>
-inline Bitboard AdjacentBehind(Square s) {
-    return S == White ? AdjacentBelow[s] : AdjacentAbove[s];
-}
-template <Side S>
-inline Bitboard PassedMask(Square s) {
-    return S == White ? PassedMaskWhite[s] : PassedMaskBlack[s];
-}
-
 // Enemy pawns attacking s outnumber own pawns defending it.
 template <Side S>
 static bool Outnumbered(Square s) {
-    return PopCount(OwnPawnAttackers<S ^ 1>(s) & Pawns<S ^ 1>()) > PopCount(OwnPawnAttackers<S>(s) & Pawns<S>());
+    return PopCount(PawnAttackers<S ^ 1>(s) & Pawns<S ^ 1>()) > PopCount(PawnAttackers<S>(s) & Pawns<S>());
 }
 
 // The squares side S's pawns can advance to over free squares that the enemy pawns do not outnumber.
@@ -135,7 +115,7 @@ static Bitboard SafePaths() {
 template <Side S>
 static bool CanStepIntoSupport(Square s, int rank, Bitboard path) {
     const auto safeAndDefended = [path](Square t) {
-        return (path & SquareBit[t]) && (OwnPawnAttackers<S>(t) & Pawns<S>());
+        return (path & SquareBit[t]) && (PawnAttackers<S>(t) & Pawns<S>());
     };
     return safeAndDefended(s + Up<S>) || (rank == 2 && safeAndDefended(s + 2 * Up<S>));
 }
@@ -147,20 +127,20 @@ static bool IsCandidate(Square s) {
     const Bitboard pawns = WhitePawns | BlackPawns;
     for (Square t = s + Up<S>; RelativeRank<S>(RankOf[t]) <= 6; t += Up<S>) {
         if (pawns & SquareBit[t]) return false;
-        const Bitboard attackers = OwnPawnAttackers<S ^ 1>(t) & Pawns<S ^ 1>();
+        const Bitboard attackers = PawnAttackers<S ^ 1>(t) & Pawns<S ^ 1>();
         if (!attackers) continue;
         return !(PassedMask<S>(t) & Pawns<S ^ 1>()) &&
-               PopCount(attackers) <= PopCount(OwnPawnAttackers<S>(t) & Pawns<S>());
+               PopCount(attackers) <= PopCount(PawnAttackers<S>(t) & Pawns<S>());
     }
     return false;
 }
 
 // Side S's structure terms from its own point of view; fills its passed-file byte.
 template <Side S>
-static PawnScore PawnTermsOf(int& passedFiles) {
+static TaperedScore PawnTermsOf(int& passedFiles) {
     const Bitboard own = Pawns<S>(), their = Pawns<S ^ 1>(), pawns = own | their;
     const Bitboard path = SafePaths<S>();
-    PawnScore score{0, 0};
+    TaperedScore score{0, 0};
     passedFiles = 0;
     for (Bitboard set = own; set; set &= set - 1) {
         const Square s = LowestBit(set);
@@ -200,7 +180,7 @@ static int CentreType() {
     return count == 4 && PopCount(white) == 2 && (white << 8) == black ? 2 : 1;
 }
 
-PawnScore EvaluatePawns(int ply) {
+TaperedScore EvaluatePawns(int ply) {
     const std::uint32_t key = plyState[ply].pawnKey;
     PawnHashEntry& entry = pawnHashTable[key & pawnHashMask];
     if (entry.key == key) {
@@ -209,10 +189,10 @@ PawnScore EvaluatePawns(int ply) {
         centreType = (entry.packed >> 16) & 255;
         return {entry.mg, entry.eg};
     }
-    const PawnScore white = PawnTermsOf<White>(passedFilesWhite);
-    const PawnScore black = PawnTermsOf<Black>(passedFilesBlack);
+    const TaperedScore white = PawnTermsOf<White>(passedFilesWhite);
+    const TaperedScore black = PawnTermsOf<Black>(passedFilesBlack);
     centreType = CentreType();
-    const PawnScore score{white.mg - black.mg, white.eg - black.eg};
+    const TaperedScore score{white.mg - black.mg, white.eg - black.eg};
     pawnHashWritten = true;
     entry.key = key;
     entry.mg = score.mg;
@@ -232,17 +212,15 @@ bool KingCatchesBlackPawn(Side side, Square pawnSquare, Square kingSquare) {
 }
 
 bool PawnPushUnsafe(Square pawnSquare, Side pawnSide) {
-    const Square stop = pawnSquare + (pawnSide == White ? 8 : -8);
+    const Square stop = pawnSquare + (pawnSide == White ? Up<White> : Up<Black>);
     if (Occupied & SquareBit[stop]) return true;
-    return StaticExchange(pawnSide, MoveWord(pawnSquare, stop, 1)) < 0;
+    return StaticExchange(pawnSide, MoveWord(pawnSquare, stop, PawnType)) < 0;
 }
 
 // Side S's passed pawns from its own point of view, added to the shared scores with its sign.
 template <Side S>
 static void PassedPawnsOf(Side side, int ply, int files) {
-    constexpr int sign = S == White ? 1 : -1;
-    const Square ownKing = S == White ? whiteKingSq : blackKingSq;
-    const Square theirKing = S == White ? blackKingSq : whiteKingSq;
+    const Square ownKing = KingSq<S>(), theirKing = KingSq<S ^ 1>();
     const bool enemyHasPieces = plyState[ply].pieceUnits[S ^ 1] != 0;
     const bool enemyKnightsOnly = Knights<S ^ 1>() && !(RooksQueens<S ^ 1>() | Bishops<S ^ 1>());
     for (; files; files &= files - 1) {
@@ -252,7 +230,7 @@ static void PassedPawnsOf(Side side, int ply, int files) {
         const Square s = S == White ? HighestBit(onFile) : LowestBit(onFile);
         const int rank = RelativeRank<S>(RankOf[s]);
         if (rank < 2 || rank > 7) continue;
-        mgScore += sign * PassedMg[rank];
+        mgScore += Sign<S> * PassedMg[rank];
         const bool caught =
             S == White ? KingCatchesWhitePawn(side, s, theirKing) : KingCatchesBlackPawn(side, s, theirKing);
         int base = PassedBase, value = PassedValue;
@@ -264,7 +242,7 @@ static void PassedPawnsOf(Side side, int ply, int files) {
         value -= OwnKingStopDistance * Distance[ownKing][stop];
         value += EnemyKingStopDistance * Distance[theirKing][stop];
         if (value > 0) base += (PassedEgScale[rank] * value + 32) / 64;
-        egScore += sign * base;
+        egScore += Sign<S> * base;
     }
 }
 

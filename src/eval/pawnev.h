@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/params.h"
+#include "eval/eval.h"
 
 // One pawn configuration's cached structure score: 16 bytes, scores from White's point of view.
 struct PawnHashEntry {
@@ -13,6 +14,8 @@ struct PawnHashEntry {
     std::int32_t eg;
 };
 static_assert(sizeof(PawnHashEntry) == 16);
+
+inline constexpr std::uint32_t PawnHashEntriesPerMegabyte = (1 << 20) / sizeof(PawnHashEntry);
 
 inline constexpr int DefaultPawnHashEntries = 262144;
 
@@ -24,11 +27,6 @@ extern std::uint32_t pawnHashEntries, pawnHashMask;
 // is 0 with fewer than two d- and e-pawns, 2 with two white ones each blocked by a black one, else 1.
 extern int passedFilesWhite, passedFilesBlack, centreType;
 
-struct PawnScore {
-    int mg;
-    int eg;
-};
-
 // Replaces the table by one of zeroed entries: the largest power of two not above entries (at least
 // one), halved again while memory is short. Returns the number of entries allocated.
 std::uint32_t AllocatePawnHash(std::uint64_t entries);
@@ -37,7 +35,7 @@ std::uint32_t AllocatePawnHash(std::uint64_t entries);
 void ClearPawnHash();
 
 // Pawn-structure score of the board's pawns (key from PlyState row ply), White's view.
-PawnScore EvaluatePawns(int ply);
+TaperedScore EvaluatePawns(int ply);
 
 // Adds the terms of the passed pawns marked in the passed-file bytes to mgScore and egScore.
 void EvaluatePassedPawns(Side side, int ply);

@@ -12,6 +12,7 @@
 #include "eval/eval.h"
 #include "eval/pawnev.h"
 #include "eval/safety.h"
+#include "movegen/movebits.h"
 
 // clang-format off
 static constexpr SquareTable KnightPST = FromDiagram({
@@ -102,27 +103,9 @@ static constexpr int BishopAgainstKnightsEg = 40;
 static constexpr int KnightAttackWeight = 1, BishopAttackWeight = 1, RookAttackWeight = 2, QueenAttackWeight = 4;
 static constexpr int AttackDistance = 4;
 
-// Side S's terms from its own point of view, in two sums the caller adds with S's sign.
-struct Sums {
-    int mg;
-    int eg;
-    void Add(int both) { mg += both, eg += both; }
-};
-
 template <Side S>
-inline Square KingSq() {
-    return S == White ? whiteKingSq : blackKingSq;
-}
-template <Side S>
-inline Bitboard KingZone() {
+static Bitboard KingZone() {
     return S == White ? whiteKingZone : blackKingZone;
-}
-
-// The squares side S's pawns attack.
-template <Side S>
-static Bitboard PawnAttacks() {
-    if constexpr (S == White) return ((WhitePawns & NotFileA) << 7) | ((WhitePawns & NotFileH) << 9);
-    else return ((BlackPawns & NotFileA) >> 9) | ((BlackPawns & NotFileH) >> 7);
 }
 
 template <Side S>
@@ -134,7 +117,7 @@ static void TallyKingAttack(Square s, Bitboard mobility, int weight) {
 }
 
 template <Side S>
-static void TrappedAndBlocked(Sums& sums) {
+static void TrappedAndBlocked(TaperedScore& sums) {
     for (const auto& [bishop, pawn] : TrappedBishops)
         if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) &&
             (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
@@ -147,16 +130,15 @@ static void TrappedAndBlocked(Sums& sums) {
 }
 
 template <Side S>
-static void KnightTerms(Sums& sums, Bitboard enemyPawnAttacks) {
+static void KnightTerms(TaperedScore& sums, Bitboard enemyPawnAttacks) {
     for (Bitboard set = Knights<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
         sums.Add(KnightPST[MirrorRanksAndFiles<S>(s)]);
         const Bitboard mobility = KnightAttacks[s] & ~Pawns<S>();
         sums.Add(KnightMobility * (PopCount(mobility & ~enemyPawnAttacks) - KnightMobilityBase));
         // An outpost: no enemy pawn can ever attack the square.
-        const Bitboard enemyAhead = S == White ? AdjacentAbove[s] : AdjacentBelow[s];
-        if (!(enemyAhead & Pawns<S ^ 1>())) {
-            const Bitboard defenders = (S == White ? WhitePawnAttackers[s] : BlackPawnAttackers[s]) & Pawns<S>();
+        if (!(AdjacentAhead<S>(s) & Pawns<S ^ 1>())) {
+            const Bitboard defenders = PawnAttackers<S>(s) & Pawns<S>();
             sums.mg += PopCount(defenders) * KnightOutpost[MirrorRanksAndFiles<S>(s)];
         }
         TallyKingAttack<S>(s, mobility, KnightAttackWeight);
@@ -164,7 +146,7 @@ static void KnightTerms(Sums& sums, Bitboard enemyPawnAttacks) {
 }
 
 template <Side S>
-static void BishopTerms(Sums& sums) {
+static void BishopTerms(TaperedScore& sums) {
     for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
         sums.Add(BishopPST[MirrorRanksAndFiles<S>(s)]);
@@ -175,7 +157,7 @@ static void BishopTerms(Sums& sums) {
 }
 
 template <Side S>
-static void RookTerms(Sums& sums) {
+static void RookTerms(TaperedScore& sums) {
     const Square enemyKing = KingSq<S ^ 1>();
     for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
@@ -203,7 +185,7 @@ static void RookTerms(Sums& sums) {
 }
 
 template <Side S>
-static void QueenTerms(Sums& sums, int castleRights) {
+static void QueenTerms(TaperedScore& sums, int castleRights) {
     constexpr int rights = S == White ? WhiteRights : BlackRights;
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const Square s = LowestBit(set);
@@ -224,7 +206,7 @@ static void QueenTerms(Sums& sums, int castleRights) {
 
 // The bishop pair; a lone bishop hemmed in by its own pawns, or facing only knights with pawns on both wings.
 template <Side S>
-static void BishopPairTerms(Sums& sums) {
+static void BishopPairTerms(TaperedScore& sums) {
     const int bishops = PopCount(Bishops<S>());
     if (bishops == 2) {
         sums.Add(BishopPairBonus[centreType]);
@@ -238,9 +220,10 @@ static void BishopPairTerms(Sums& sums) {
     }
 }
 
+// Side S's terms from its own point of view, summed for the caller to add with S's sign.
 template <Side S>
-static Sums PieceTermsOf(int castleRights, Bitboard enemyPawnAttacks) {
-    Sums sums{0, 0};
+static TaperedScore PieceTermsOf(int castleRights, Bitboard enemyPawnAttacks) {
+    TaperedScore sums{0, 0};
     TrappedAndBlocked<S>(sums);
     KnightTerms<S>(sums, enemyPawnAttacks);
     BishopTerms<S>(sums);
@@ -254,8 +237,8 @@ void EvaluatePieces(int ply) {
     kingAttackers[White] = kingAttackers[Black] = 0;
     kingAttackWeight[White] = kingAttackWeight[Black] = 0;
     const int castleRights = plyState[ply].castleRights;
-    const Sums white = PieceTermsOf<White>(castleRights, PawnAttacks<Black>());
-    const Sums black = PieceTermsOf<Black>(castleRights, PawnAttacks<White>());
+    const TaperedScore white = PieceTermsOf<White>(castleRights, PawnAttacks<Black>());
+    const TaperedScore black = PieceTermsOf<Black>(castleRights, PawnAttacks<White>());
     mgScore += white.mg - black.mg;
     egScore += white.eg - black.eg;
 }

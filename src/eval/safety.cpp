@@ -66,11 +66,6 @@ Bitboard whiteKingZone, blackKingZone;
 bool whiteKingUnthreatened, blackKingUnthreatened;
 int kingAttackers[2], kingAttackWeight[2];
 
-template <Side S>
-inline Square KingSq() {
-    return S == White ? whiteKingSq : blackKingSq;
-}
-
 // Shelter plus storm of one file (1..8) in front of side S's king.
 template <Side S>
 static int FileShelter(int file) {

@@ -19,7 +19,6 @@
 #include "search/history.h"
 
 static constexpr std::size_t BookBlock = 4096;
-static constexpr Move FromToMask = 0x3FFF;  // from + 256 * to
 
 std::unique_ptr<std::uint8_t[]> bookData;
 int bookLength;
@@ -68,7 +67,7 @@ static int BookMoveAt(int pos) {
     if (pos + 1 > bookLength) return 0;
     const int from = BookSquareOf(bookData[pos]), to = BookSquareOf(bookData[pos + 1]);
     if (from < 0 || to < 0) return 0;
-    return from + 256 * to;
+    return static_cast<int>(FromTo(from, to));
 }
 
 // The offset of the zero byte that ends the line holding pos (offset bookLength is always zero).
@@ -92,8 +91,7 @@ static bool IsLegalHere(Move move) {
     return FindMoves(
                sideToMove, 1,
                [move](Move m) {
-                   return (m & FromToMask) == (move & FromToMask) &&
-                          (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
+                   return FromToKey(m) == FromToKey(move) && (!(m & PromotionFlag) || PromotionKind(m) == QueenType);
                },
                found) > 0;
 }
@@ -130,7 +128,7 @@ int ProbeBook(int moveCount) {
 }
 
 Move BookMoveToMove(int bookMove) {
-    const int from = bookMove & 255, to = (bookMove >> 8) & 255;
+    const int from = FromSquare(bookMove), to = ToSquare(bookMove);
     if (from > 63 || to > 63 || from == to) return 0;
     const int mover = std::abs(PieceOn(from)), target = std::abs(PieceOn(to));
     const int gap = std::abs(to - from);

@@ -22,6 +22,8 @@ static constexpr int PawnlessBitBytes = PawnlessEntries4 / 8;
 static constexpr int HalfPawnBitBytes = PawnEntries4 / 16;
 static constexpr int PawnBitBytes = PawnEntries4 / 8;
 
+namespace {
+
 // How a row's entries are read: the mate distances of the byte tables, or a winning bit for the first
 // side only, or for either side through the tables of both orientations.
 enum class TableKind { Bytes, StrongBits, EitherBits };
@@ -35,6 +37,8 @@ struct TablebaseRow {
     TableKind kind;
     bool pawnHalfCd;  // a CD half: indexes are reduced by CdIndexOffset
 };
+
+}  // namespace
 
 // clang-format off
 static const TablebaseRow Rows[TablebaseSignatureCount] = {
@@ -71,9 +75,8 @@ static bool loaded[TablebaseSignatureCount];
 static std::vector<std::uint8_t> tableData[TablebaseSignatureCount][4];
 
 std::string TablebasePath(std::string_view fileName) {
-    // "\" alone is the working folder. A folder set without its closing separator (the UCI option adds
-    // none) still names the folder.
-    return (egtbPath == "\\" ? std::string() : NativeFolder(egtbPath)) + std::string(fileName);
+    // A folder set without its closing separator still names the folder.
+    return (egtbPath == EngineFolderPath ? std::string() : NativeFolder(egtbPath)) + std::string(fileName);
 }
 
 static std::string LowerCase(std::string_view name) {
@@ -210,11 +213,15 @@ static int MaterialCode() {
            PopCount(Knights<S>()) * N + PopCount(Pawns<S>()) * P;
 }
 
+namespace {
+
 struct ProbeSignature {
     int strong, weak;  // material of the side named first and of the other
     TablebaseSignature row;
     bool halves;  // split by the pawn's file: the CD half is the row after the AB one
 };
+
+}  // namespace
 
 // In the order they are tried, each with White as the side named first, then Black.
 static constexpr ProbeSignature ProbeSignatures[] = {
@@ -257,35 +264,36 @@ static int WinScore(TablebaseSignature row, Side winner) {
     const int kings = 2 * Distance[wk][bk];
     switch (row) {
     case TablebaseSignature::KRKN:
-        if (winner == White) return 1200 + 5 * Distance[bk][LowestBit(BlackKnights)] - kings - KingCentrality[bk];
-        return -1200 + kings + KingCentrality[wk] - 5 * Distance[wk][LowestBit(WhiteKnights)];
+        if (winner == White) return WonEnding + 5 * Distance[bk][LowestBit(BlackKnights)] - kings - KingCentrality[bk];
+        return -WonEnding + kings + KingCentrality[wk] - 5 * Distance[wk][LowestBit(WhiteKnights)];
     case TablebaseSignature::KPKNAB:
     case TablebaseSignature::KPKNCD:
     case TablebaseSignature::KPKBAB:
     case TablebaseSignature::KPKBCD:
-        if (winner == White) return 1200 + 2 * Distance[wk][LowestBit(WhitePawns)] + 10 * RankOf[wk];
-        return -1200 - 2 * Distance[bk][LowestBit(BlackPawns)] - 10 * (9 - RankOf[bk]);
+        if (winner == White) return WonEnding + 2 * Distance[wk][LowestBit(WhitePawns)] + 10 * RankOf[wk];
+        return -WonEnding - 2 * Distance[bk][LowestBit(BlackPawns)] - 10 * (9 - RankOf[bk]);
     case TablebaseSignature::KPKRAB:
     case TablebaseSignature::KPKRCD:
     case TablebaseSignature::KPKQAB:
     case TablebaseSignature::KPKQCD:
         if (WhitePawns) {
             const Square wp = LowestBit(WhitePawns);
-            if (winner == White) return 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp];
-            return -1200 - 2 * Distance[bk][wp] + 10 * RankOf[wp];
+            if (winner == White) return WonEnding + 2 * Distance[wk][wp] + 10 * RankOf[wp];
+            return -WonEnding - 2 * Distance[bk][wp] + 10 * RankOf[wp];
         } else {
             const Square bp = LowestBit(BlackPawns);
-            if (winner == White) return 1200 + 2 * Distance[wk][bp] - 10 * (9 - RankOf[bp]);
-            return -1200 - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
+            if (winner == White) return WonEnding + 2 * Distance[wk][bp] - 10 * (9 - RankOf[bp]);
+            return -WonEnding - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
         }
     case TablebaseSignature::KPKP: {
         const Square wp = LowestBit(WhitePawns), bp = LowestBit(BlackPawns);
-        const int score = 1200 + 2 * Distance[wk][wp] + 10 * RankOf[wp] - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
+        const int score =
+            WonEnding + 2 * Distance[wk][wp] + 10 * RankOf[wp] - 2 * Distance[bk][bp] - 10 * (9 - RankOf[bp]);
         return winner == White ? score : -score;
     }
     default:
-        if (winner == White) return 1200 - kings - KingCentrality[bk];
-        return -1200 + kings + KingCentrality[wk];
+        if (winner == White) return WonEnding - kings - KingCentrality[bk];
+        return -WonEnding + kings + KingCentrality[wk];
     }
 }
 

@@ -20,10 +20,9 @@ static void AddCaptures(Move* list, int& n, int from, Bitboard targets, int kind
 template <Side S>
 static void AddPawnCaptures(Move* list, int& n, Bitboard targets, int delta) {
     constexpr Side Them = 1 - S;
-    constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
     for (; targets; targets &= targets - 1) {
         const int to = LowestBit(targets), from = Behind<S>(to, delta);
-        if (SquareBit[to] & LastRank)
+        if (SquareBit[to] & LastRank<S>)
             list[++n] = CaptureFlag | PromotionFlag | PromotionField(QueenType) | CapturedField(KindOn<Them>(to)) |
                         MoveWord(from, to, PawnType);
         else if (!(Occupied & SquareBit[to]))
@@ -57,17 +56,15 @@ static void GenerateCapturesOf(int ply) {
     const int king = plyState[ply].kingSquare[S];
     AddCaptures<S>(list, n, king, KingAttacks[king] & enemy, KingType);
 
-    constexpr int SeventhRank = S == White ? 7 : 2;
-    for (Bitboard set = Forward<S>(Pawns<S>() & RankMask[SeventhRank], 8) & ~Occupied; set; set &= set - 1) {
+    for (Bitboard set = Forward<S>(Pawns<S>() & RankMask[RelativeRank<S>(7)], 8) & ~Occupied; set; set &= set - 1) {
         const int to = LowestBit(set);
         list[++n] = PromotionFlag | PromotionField(QueenType) | MoveWord(Behind<S>(to, 8), to, PawnType);
     }
     Bitboard targets = enemy;
     if (plyState[ply].epSquare) targets |= SquareBit[plyState[ply].epSquare];
     // Toward the a-file, then toward the h-file.
-    constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
-    AddPawnCaptures<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & targets, TowardA);
-    AddPawnCaptures<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & targets, TowardH);
+    AddPawnCaptures<S>(list, n, PawnAttacksTowardA<S>() & targets, TowardA<S>);
+    AddPawnCaptures<S>(list, n, PawnAttacksTowardH<S>() & targets, TowardH<S>);
     list[0] = n;
 }
 

@@ -44,8 +44,7 @@ static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitb
 // A pawn move into the target set; on the last rank it becomes four promotions, queen first.
 template <Side S>
 static void AddPawnEvasion(Move* list, int& n, Move word, int to) {
-    constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
-    if (SquareBit[to] & LastRank) {
+    if (SquareBit[to] & LastRank<S>) {
         static constexpr int Promotions[4] = {QueenType, KnightType, RookType, BishopType};
         for (int kind : Promotions) list[++n] = word | PromotionFlag | PromotionField(kind);
     } else {
@@ -97,9 +96,8 @@ static void AddBlocksAndCaptures(Move* list, int& n, Square king, Square checker
     // En passant blocks a check through the passed square, or removes a checking pawn.
     Bitboard pawnTargets = Pieces<Them>() & targets;
     if (ep && ((targets & SquareBit[ep]) || checker == Behind<S>(ep, 8))) pawnTargets |= SquareBit[ep];
-    constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
-    AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & pawnTargets, TowardA, king);
-    AddPawnCaptureEvasions<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & pawnTargets, TowardH, king);
+    AddPawnCaptureEvasions<S>(list, n, PawnAttacksTowardA<S>() & pawnTargets, TowardA<S>, king);
+    AddPawnCaptureEvasions<S>(list, n, PawnAttacksTowardH<S>() & pawnTargets, TowardH<S>, king);
 
     const Bitboard blocks = ~Occupied & targets;
     const Bitboard singles = Forward<S>(Pawns<S>(), 8);
@@ -107,8 +105,8 @@ static void AddBlocksAndCaptures(Move* list, int& n, Square king, Square checker
         const int to = LowestBit(set), from = Behind<S>(to, 8);
         if (!IsPinned(S, king, from)) AddPawnEvasion<S>(list, n, MoveWord(from, to, PawnType), to);
     }
-    constexpr int ThirdRank = S == White ? 3 : 6;
-    for (Bitboard set = Forward<S>(singles & ~Occupied & RankMask[ThirdRank], 8) & blocks; set; set &= set - 1) {
+    for (Bitboard set = Forward<S>(singles & ~Occupied & RankMask[RelativeRank<S>(3)], 8) & blocks; set;
+         set &= set - 1) {
         const int to = LowestBit(set), from = Behind<S>(to, 16);
         if (!IsPinned(S, king, from)) list[++n] = MoveWord(from, to, PawnType);
     }

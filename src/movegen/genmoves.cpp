@@ -55,24 +55,21 @@ static void GenerateQuietOf(int ply) {
     const int king = plyState[ply].kingSquare[S];
     AddQuiet(list, n, king, KingAttacks[king] & empty, KingType);
 
-    constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
-    constexpr int ThirdRank = S == White ? 3 : 6, EighthRank = S == White ? 8 : 1;
     const Bitboard singles = Forward<S>(Pawns<S>(), 8) & empty;
     for (Bitboard set = singles; set; set &= set - 1) {
         const int to = LowestBit(set);
         const Move word = MoveWord(Behind<S>(to, 8), to, PawnType);
-        if (SquareBit[to] & LastRank)
+        if (SquareBit[to] & LastRank<S>)
             for (int kind : UnderPromotions) list[++n] = PromotionFlag | PromotionField(kind) | word;
         else list[++n] = word;
     }
-    for (Bitboard set = Forward<S>(singles & RankMask[ThirdRank], 8) & empty; set; set &= set - 1) {
+    for (Bitboard set = Forward<S>(singles & RankMask[RelativeRank<S>(3)], 8) & empty; set; set &= set - 1) {
         const int to = LowestBit(set);
         list[++n] = MoveWord(Behind<S>(to, 16), to, PawnType);
     }
-    const Bitboard promotionTargets = Pieces<Them>() & RankMask[EighthRank];
-    constexpr int TowardA = S == White ? 7 : 9, TowardH = S == White ? 9 : 7;
-    AddCapturingUnderPromotions<S>(list, n, Forward<S>(Pawns<S>() & NotFileA, TowardA) & promotionTargets, TowardA);
-    AddCapturingUnderPromotions<S>(list, n, Forward<S>(Pawns<S>() & NotFileH, TowardH) & promotionTargets, TowardH);
+    const Bitboard promotionTargets = Pieces<Them>() & LastRank<S>;
+    AddCapturingUnderPromotions<S>(list, n, PawnAttacksTowardA<S>() & promotionTargets, TowardA<S>);
+    AddCapturingUnderPromotions<S>(list, n, PawnAttacksTowardH<S>() & promotionTargets, TowardH<S>);
     AddCastling<S>(list, n, plyState[ply].castleRights);
     list[0] = n;
 }

@@ -50,9 +50,6 @@ struct MoveSums {
 };
 
 template <Side S>
-inline constexpr int Sign = S == White ? 1 : -1;
-
-template <Side S>
 inline const std::uint32_t* PawnKeysOf() {
     return S == White ? PawnKeysWhite : PawnKeysBlack;
 }
@@ -102,7 +99,7 @@ inline void MakePawnMove(Move move, bool enPassant, int from, int to, PlyState& 
     Pawns<S>() ^= SquareBit[from];
     sums.key ^= PieceKeys[own][from];
     sums.pawnKey ^= PawnKeysOf<S>()[from];
-    if (enPassant) MakeCapture<S>(PawnType, S == White ? to - 8 : to + 8, sums);
+    if (enPassant) MakeCapture<S>(PawnType, to - Up<S>, sums);
     if (move & PromotionFlag) {
         MakePromotion<S>(PromotionKind(move), to, sums);
         return;
@@ -110,7 +107,7 @@ inline void MakePawnMove(Move move, bool enPassant, int from, int to, PlyState& 
     Pawns<S>() ^= SquareBit[to];
     sums.key ^= PieceKeys[own][to];
     sums.pawnKey ^= PawnKeysOf<S>()[to];
-    if (to - from == Sign<S> * 16) {
+    if (to - from == 2 * Up<S>) {
         nxt.epSquare = (from + to) / 2;
         sums.key ^= EpKeys[nxt.epSquare];
     }
@@ -161,7 +158,7 @@ inline void UnmakeMoveOf(Move move) {
         if (move & PromotionFlag) TogglePiece<S>(PromotionKind(move), SquareBit[to]);
         else Pawns<S>() ^= SquareBit[to];
         if (move & EnPassantFlag) {
-            ToggleMan<Them>(PawnType, S == White ? to - 8 : to + 8);
+            ToggleMan<Them>(PawnType, to - Up<S>);
             return;
         }
     } else {

@@ -3,8 +3,9 @@
 
 #include "board/attacks.h"
 #include "board/bitboards.h"
+#include "board/diagram.h"
 #include "board/init.h"
-#include "movegen/captures.h"
+#include "movegen/move.h"
 
 // The set moved n ranks toward the side's promotion rank.
 template <Side S>
@@ -20,11 +21,29 @@ inline int Behind(int to, int n) {
     else return to + n;
 }
 
-// The four castling words: the king's two-square step with the castling flag.
-inline constexpr Move WhiteShortCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome + 2, KingType);
-inline constexpr Move WhiteLongCastle = CastleFlag | MoveWord(WhiteKingHome, WhiteKingHome - 2, KingType);
-inline constexpr Move BlackShortCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome + 2, KingType);
-inline constexpr Move BlackLongCastle = CastleFlag | MoveWord(BlackKingHome, BlackKingHome - 2, KingType);
+// The rank side S's pawns promote on.
+template <Side S>
+inline constexpr Bitboard LastRank = S == White ? 0xFF00000000000000ull : 0xFFull;
+
+// The steps of side S's pawn captures toward the a-file and toward the h-file.
+template <Side S>
+inline constexpr int TowardA = S == White ? 7 : 9;
+template <Side S>
+inline constexpr int TowardH = S == White ? 9 : 7;
+
+// The squares side S's pawns attack toward the a-file, toward the h-file, and both.
+template <Side S>
+inline Bitboard PawnAttacksTowardA() {
+    return Forward<S>(Pawns<S>() & NotFileA, TowardA<S>);
+}
+template <Side S>
+inline Bitboard PawnAttacksTowardH() {
+    return Forward<S>(Pawns<S>() & NotFileH, TowardH<S>);
+}
+template <Side S>
+inline Bitboard PawnAttacks() {
+    return PawnAttacksTowardA<S>() | PawnAttacksTowardH<S>();
+}
 
 // Castling on the short (h-file) or the long side as far as the board allows it before the king
 // moves: the right, an empty path, the rook at home, and neither the king's square nor the one it

@@ -47,14 +47,13 @@ static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square ki
 
 template <Side S>
 static void AddPawnChecks(Move* list, int& n, Square king, Bitboard empty) {
-    constexpr int Up = S == White ? 8 : -8;
-    constexpr int StartRank = S == White ? 2 : 7;
-    const Bitboard checkSquares = (S == White ? WhitePawnAttackers : BlackPawnAttackers)[king] & empty;
+    constexpr int StartRank = RelativeRank<S>(2);
+    const Bitboard checkSquares = PawnAttackers<S>(king) & empty;
     for (Bitboard men = Pawns<S>(); men; men &= men - 1) {
         const Square s = LowestBit(men);
-        if (checkSquares & SquareBit[s + Up]) list[++n] = MoveWord(s, s + Up, PawnType);
-        if (RankOf[s] == StartRank && (empty & SquareBit[s + Up]) && (checkSquares & SquareBit[s + 2 * Up]))
-            list[++n] = MoveWord(s, s + 2 * Up, PawnType);
+        if (checkSquares & SquareBit[s + Up<S>]) list[++n] = MoveWord(s, s + Up<S>, PawnType);
+        if (RankOf[s] == StartRank && (empty & SquareBit[s + Up<S>]) && (checkSquares & SquareBit[s + 2 * Up<S>]))
+            list[++n] = MoveWord(s, s + 2 * Up<S>, PawnType);
     }
 }
 
@@ -119,8 +118,12 @@ static bool QuiesceMove(Side side, Move move, int alpha, int beta, int ply, int 
     return legal;
 }
 
+namespace {
+
 // The moves of the ply's list: evasions, captures worth trying, or checks that lose nothing.
 enum class QuiesceStage { Evasions, Captures, Checks };
+
+}  // namespace
 
 // Searches the list of the ply in order: the raised alpha, or the first score at or above beta.
 static int QuiesceMoves(Side side, int alpha, int beta, int ply, int checksPly, int standPat, QuiesceStage stage) {

@@ -84,11 +84,15 @@ HashBucket* TransTableBlack = &firstBlack;
 std::uint32_t hashBuckets = 1, hashMask = 0;
 int hashAge;
 
+namespace {
+
 // The tables live in memory from calloc, which the system hands out as zero pages without touching
 // them: a table costs neither time nor resident memory before the search writes to it.
 struct FreeMemory {
     void operator()(void* memory) const { std::free(memory); }
 };
+
+}  // namespace
 static std::unique_ptr<void, FreeMemory> whiteStore, blackStore;
 // Whether anything was stored since the tables were allocated or emptied.
 static bool hashWritten;

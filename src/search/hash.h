@@ -29,12 +29,16 @@ struct HashEntry {
     std::uint16_t score;  // score + MateScore
     std::uint16_t info;   // age in bits 0-6, depth 7-12, bound 13-14, MateThreatBit 15
 };
+inline constexpr int MateThreatBit = 0x8000;
 
 struct alignas(64) HashBucket {
     HashEntry slot[4];
 };
 
 static_assert(sizeof(HashEntry) == 16 && sizeof(HashBucket) == 64);
+
+// The buckets of each of the two tables when both together take a megabyte.
+inline constexpr std::uint32_t HashBucketsPerMegabyte = (1 << 20) / (2 * sizeof(HashBucket));
 
 inline constexpr int BoundExact = 0;
 inline constexpr int BoundUpper = 1;  // every move failed low: the score is at most this

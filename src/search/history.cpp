@@ -13,7 +13,7 @@ Move Killers[KillerPlies][3];
 
 void UpdateHistory(Side side, Move move, int ply, int depth) {
     if (move & TacticalMask) return;
-    (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)] += depth * depth;
+    (side == White ? HistoryWhite : HistoryBlack)[FromToKey(move)] += depth * depth;
     Move* killers = Killers[ply];
     if (killers[1] == move) return;
     killers[2] = killers[1];
@@ -32,8 +32,7 @@ void ClearHistory() {
 // The man on to is what the move says it captures: the enemy piece of that kind, or nothing.
 template <Side S>
 static bool TargetMatches(Square to, int captured) {
-    constexpr int EnemySign = S == White ? -1 : 1;
-    return PieceOn(to) == EnemySign * captured;
+    return PieceOn(to) == -Sign<S> * captured;
 }
 
 // Castling as the generator allows it, and no attack on the king's last square either.
@@ -48,20 +47,18 @@ static bool CastlingValid(Square to, int rights) {
 // generator 0, and a diagonal word without the flag would be made as an ordinary move.
 template <Side S>
 static bool PawnMoveValid(Move move, Square from, Square to, int captured, int ply) {
-    constexpr int Up = S == White ? 8 : -8;
-    constexpr int EnemyPawn = S == White ? -PawnType : PawnType;
-    if (to - from == Up) return PieceOn(to) == 0;
-    if (to - from == 2 * Up) return PieceOn(to) == 0 && PieceOn(from + Up) == 0;
-    if (move & EnPassantFlag) return PieceOn(to) == 0 && PieceOn(to - Up) == EnemyPawn && to == plyState[ply].epSquare;
+    if (to - from == Up<S>) return PieceOn(to) == 0;
+    if (to - from == 2 * Up<S>) return PieceOn(to) == 0 && PieceOn(from + Up<S>) == 0;
+    if (move & EnPassantFlag)
+        return PieceOn(to) == 0 && PieceOn(to - Up<S>) == -Sign<S> * PawnType && to == plyState[ply].epSquare;
     return captured != 0 && TargetMatches<S>(to, captured);
 }
 
 template <Side S>
 static bool IsValidMoveOf(Move move, int ply) {
-    constexpr int Sign = S == White ? 1 : -1;
     const int kind = MovingKind(move), captured = CapturedKind(move);
     const Square from = FromSquare(move), to = ToSquare(move);
-    if (kind == 0 || from > 63 || to > 63 || PieceOn(from) != Sign * kind) return false;
+    if (kind == 0 || from > 63 || to > 63 || PieceOn(from) != Sign<S> * kind) return false;
     switch (kind) {
     case PawnType: return PawnMoveValid<S>(move, from, to, captured, ply);
     case BishopType: return (GetBishopAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);

@@ -2,17 +2,17 @@
 #pragma once
 
 #include "board/params.h"
+#include "movegen/move.h"
 
-inline constexpr int HistorySize = 16384;
+inline constexpr int HistorySize = FromToKeys;
 inline constexpr int KillerPlies = MaxPly + 2;
 
-// Indexed by move AND 0x3FFF (from + 256 * to): the piece making the move does not enter.
+// Indexed by the move's from-to key: the piece making the move does not enter.
 extern int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
 // Slot 1 the latest quiet cut-off move of the ply, slot 2 the one before; slot 0 unused.
 extern Move Killers[KillerPlies][3];
 
-inline constexpr int HistoryIndex(Move move) { return move & 0x3FFF; }
-inline int HistoryOf(Side side, Move move) { return (side == White ? HistoryWhite : HistoryBlack)[HistoryIndex(move)]; }
+inline int HistoryOf(Side side, Move move) { return (side == White ? HistoryWhite : HistoryBlack)[FromToKey(move)]; }
 
 // A quiet move failed high at ply with depth to go: depth squared to its counter, and a killer slot.
 void UpdateHistory(Side side, Move move, int ply, int depth);

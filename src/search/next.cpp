@@ -9,6 +9,8 @@
 
 int CaptureScore[MoveListPlies][MoveRowSize];
 
+namespace {
+
 // Stages of NextMove, in the order they run: 0, 2, 3, 4, 5, 11, 12, 6, 7, 8, 9, 10.
 enum PickStage {
     PickHashMove = 0,
@@ -27,6 +29,8 @@ enum PickStage {
 
 // NextEvasion uses the stages 0 (hash move), 2 (ordering), 3 (captures) and 9 (the others).
 enum EvasionStage { EvadeHashMove = 0, EvadeOrder = 2, EvadeCaptures = 3, EvadeOthers = 9 };
+
+}  // namespace
 
 void SortByScore(int ply) {
     Move* list = CaptureList[ply];
@@ -111,8 +115,8 @@ static Move TakeBestHistory(Side side, int ply) {
     const int* history = side == White ? HistoryWhite : HistoryBlack;
     int best = 0, bestSlot = 0;
     for (Move i = 1; i <= list[0]; i++)
-        if (list[i] != 0 && history[HistoryIndex(list[i])] > best) {
-            best = history[HistoryIndex(list[i])];
+        if (list[i] != 0 && history[FromToKey(list[i])] > best) {
+            best = history[FromToKey(list[i])];
             bestSlot = static_cast<int>(i);
         }
     if (bestSlot == 0) return 0;

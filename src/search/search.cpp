@@ -90,7 +90,11 @@ static bool ReducedMoveEnabledThreat(int ply) {
            (Between[FromSquare(threat)][ToSquare(threat)] & SquareBit[FromSquare(reduced)]);
 }
 
+namespace {
+
 enum class NullResult { Cutoff, ResearchParent, Searched };
+
+}  // namespace
 
 // Null move: pass, and if the opponent still cannot reach beta the node fails high.
 static NullResult TryNullMove(Side side, int alpha, int beta, int ply, int depth, bool& mateThreat, int& score) {
@@ -147,6 +151,8 @@ static int ExtensionAfterMove(Move move, int ply, bool givesCheck, int ext) {
     return ext;
 }
 
+namespace {
+
 struct NodeState {
     int alpha;
     int beta;
@@ -158,6 +164,8 @@ struct NodeState {
     int futilityBase = 0;
     bool futilityKnown = false;
 };
+
+}  // namespace
 
 // Out of check, without a mate threat, in a null-window node, a move that makes no passed pawn: near the
 // leaves it may be pruned, deeper it may be searched shallower.

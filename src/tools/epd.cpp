@@ -16,11 +16,11 @@
 
 int SanPieceKind(char c) {
     switch (c) {
-    case 'N': return 2;
-    case 'B': return 3;
-    case 'R': return 4;
-    case 'Q': return 5;
-    case 'K': return 6;
+    case 'N': return KnightType;
+    case 'B': return BishopType;
+    case 'R': return RookType;
+    case 'Q': return QueenType;
+    case 'K': return KingType;
     default: return 0;
     }
 }
@@ -32,7 +32,7 @@ EpdLine ParseEpdLine(std::string_view line, EpdPosition& position) {
     if (bm == std::string_view::npos || line.size() - (bm + 2) <= 1) return EpdLine::EndOfSuite;
     position.fen = line.substr(0, bm);
     position.count = 0;
-    int kind = 1;
+    int kind = PawnType;
     for (std::size_t i = bm + 2; i < line.size() && line[i] != ';'; i++) {
         const char c = line[i];
         if (c == ' ' || c == '+' || c == 'x' || (c >= '1' && c <= '8')) continue;
@@ -48,7 +48,7 @@ EpdLine ParseEpdLine(std::string_view line, EpdPosition& position) {
         const Square target = start < line.size() ? SquareFromName(line.substr(start, 2)) : NoSquare;
         if (target == NoSquare) return EpdLine::UnknownSquare;
         if (position.count < MaxBestMoves) position.best[position.count++] = {kind, target};
-        kind = 1;
+        kind = PawnType;
         i = start + 1;
     }
     return position.count > 0 ? EpdLine::Position : EpdLine::NoBestMove;
@@ -63,6 +63,8 @@ bool SolvesPosition(const EpdPosition& position, Move move) {
     return false;
 }
 
+namespace {
+
 struct EpdTotals {
     int solved = 0;
     int unsolved = 0;
@@ -70,6 +72,8 @@ struct EpdTotals {
     std::int64_t seconds = 0;
     std::int64_t milliseconds = 0;
 };
+
+}  // namespace
 
 // Searches one position of the suite and reports whether the engine found a best move.
 static void TestPosition(const EpdPosition& position, EpdTotals& totals) {

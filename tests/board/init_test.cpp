@@ -19,6 +19,8 @@ static Bitboard WalkAttacks(int s, Bitboard occupied, std::initializer_list<std:
     return attacks;
 }
 
+namespace {
+
 // The board's four occupancies set to the men of one line, for the lookups to read.
 struct LineOccupancy {
     Bitboard saved[4] = {Occupied, OccupiedRot90, OccupiedRotA1H8, OccupiedRotA8H1};
@@ -29,6 +31,8 @@ struct LineOccupancy {
         Occupied = saved[0], OccupiedRot90 = saved[1], OccupiedRotA1H8 = saved[2], OccupiedRotA8H1 = saved[3];
     }
 };
+
+}  // namespace
 
 TEST(Tables, SliderLookupsAgreeWithAWalkOnEveryLineOccupancy) {
     InitEngineOnce();

@@ -23,7 +23,7 @@ TEST(EngineMove, PlaysRecordsAndPrintsTheMove) {
     EXPECT_EQ(sideToMove, Black);
     EXPECT_EQ(lastMoveText, "a1a8");
     EXPECT_EQ(gameMoveCount, 2);
-    EXPECT_EQ(gameMoves[0], static_cast<int>(mate & 16383));
+    EXPECT_EQ(gameMoves[0], FromToKey(mate));
     EXPECT_EQ(BoardFaults(1, Black), "");
     EXPECT_TRUE(plyState[1].inCheck);
     ExecuteCommand("undo");

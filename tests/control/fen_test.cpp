@@ -104,19 +104,18 @@ TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
     }
 }
 
-TEST(Fen, MaterialSummaryAndInsufficientMaterial) {
+TEST(Fen, MaterialSummary) {
     InitEngineOnce();
     struct Case {
         const char* fen;
         int balance;
         int unitsWhite;
         int unitsBlack;
-        bool insufficient;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/2B1K1n1 w - -", 0, 3, 3, true},   {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 800, 6, 0, false},
-        {"4k3/8/8/8/8/8/P7/4K3 w - -", 100, 0, 0, false},   {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, 0, true},
-        {"3qk3/8/8/8/8/8/8/R3K3 w - -", -600, 5, 9, false},
+        {"4k3/8/8/8/8/8/8/2B1K1n1 w - -", 0, 3, 3},  {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 800, 6, 0},
+        {"4k3/8/8/8/8/8/P7/4K3 w - -", 100, 0, 0},   {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, 0},
+        {"3qk3/8/8/8/8/8/8/R3K3 w - -", -600, 5, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -124,6 +123,5 @@ TEST(Fen, MaterialSummaryAndInsufficientMaterial) {
         EXPECT_EQ(plyState[1].materialBalance, c.balance);
         EXPECT_EQ(plyState[1].pieceUnits[White], c.unitsWhite);
         EXPECT_EQ(plyState[1].pieceUnits[Black], c.unitsBlack);
-        EXPECT_EQ(InsufficientMaterial(1), c.insufficient);
     }
 }

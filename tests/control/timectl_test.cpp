@@ -14,6 +14,8 @@
 #include "movegen/movetext.h"
 #include "search/search.h"
 
+namespace {
+
 struct BudgetCase {
     const char* name;
     int mode;
@@ -28,6 +30,8 @@ struct BudgetCase {
     bool extra;
     int leftAfter;
 };
+
+}  // namespace
 
 TEST(TimeBudget, FormulasByTimeControl) {
     InitEngineOnce();

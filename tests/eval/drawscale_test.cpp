@@ -2,10 +2,14 @@
 
 #include "evaltest.h"
 
+namespace {
+
 struct ScaleCase {
     const char* fen;
     int white, black;
 };
+
+}  // namespace
 
 TEST(DrawScale, ScalesByCase) {
     static constexpr ScaleCase Cases[] = {

@@ -7,13 +7,7 @@
 #include "helpers.h"
 #include "search/hash.h"
 
-struct Sums {
-    int mg;
-    int eg;
-    bool operator==(const Sums&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Sums& sums) {
+inline std::ostream& operator<<(std::ostream& out, const TaperedScore& sums) {
     return out << "{mg " << sums.mg << ", eg " << sums.eg << "}";
 }
 
@@ -26,7 +20,7 @@ inline void PrepareTerms(std::string_view fen) {
     mgScore = egScore = 0;
 }
 
-inline Sums CurrentSums() { return {mgScore, egScore}; }
+inline TaperedScore CurrentSums() { return {mgScore, egScore}; }
 
 // The full evaluation of a position, from the side to move's point of view.
 inline int FullEvaluation(std::string_view fen) {

@@ -2,11 +2,15 @@
 
 #include "evaltest.h"
 
+namespace {
+
 struct PawnCase {
     const char* fen;
-    Sums expected;
+    TaperedScore expected;
     int passedWhite, passedBlack, centre;
 };
+
+}  // namespace
 
 TEST(PawnStructure, TermsByCase) {
     static constexpr PawnCase Cases[] = {
@@ -32,8 +36,8 @@ TEST(PawnStructure, TermsByCase) {
         InitEngineOnce();
         LoadPosition(c.fen);
         ClearPawnHash();
-        const PawnScore score = EvaluatePawns(1);
-        EXPECT_EQ((Sums{score.mg, score.eg}), c.expected);
+        const TaperedScore score = EvaluatePawns(1);
+        EXPECT_EQ(score, c.expected);
         EXPECT_EQ(passedFilesWhite, c.passedWhite);
         EXPECT_EQ(passedFilesBlack, c.passedBlack);
         EXPECT_EQ(centreType, c.centre);
@@ -45,7 +49,7 @@ TEST(PawnStructure, HashEntryHoldsWhatWasComputed) {
     InitEngineOnce();
     LoadPosition("4k3/8/3p4/4P3/8/8/8/4K3 w - -");
     ClearPawnHash();
-    const PawnScore fresh = EvaluatePawns(1);
+    const TaperedScore fresh = EvaluatePawns(1);
     const std::uint32_t key = plyState[1].pawnKey;
     const PawnHashEntry& entry = pawnHashTable[key & pawnHashMask];
     EXPECT_EQ(entry.key, key);
@@ -54,8 +58,8 @@ TEST(PawnStructure, HashEntryHoldsWhatWasComputed) {
     EXPECT_EQ(entry.packed, 16u | 8u << 8 | 1u << 16);
     // A hit gives the same score and by-products.
     passedFilesWhite = passedFilesBlack = centreType = -1;
-    const PawnScore hit = EvaluatePawns(1);
-    EXPECT_EQ((Sums{hit.mg, hit.eg}), (Sums{fresh.mg, fresh.eg}));
+    const TaperedScore hit = EvaluatePawns(1);
+    EXPECT_EQ(hit, fresh);
     EXPECT_EQ(passedFilesWhite, 16);
     EXPECT_EQ(passedFilesBlack, 8);
     EXPECT_EQ(centreType, 1);
@@ -79,7 +83,7 @@ TEST(PawnStructure, AllocationKeepsAPowerOfTwo) {
 TEST(PassedPawns, TermsByCase) {
     static constexpr struct {
         const char* fen;
-        Sums expected;
+        TaperedScore expected;
     } Cases[] = {
         // Out of the bare king's square: 120 + 600 + 50 - 5 x 7 + 20 x 7 = 875, scaled by 64/64, plus 10.
         {"7k/P7/8/8/8/8/8/4K3 w - -", {70, 885}},

@@ -4,7 +4,7 @@
 #include "eval/safety.h"
 #include "evaltest.h"
 
-static Sums PieceTerms(const char* fen) {
+static TaperedScore PieceTerms(const char* fen) {
     PrepareTerms(fen);
     EvaluatePieces(1);
     return CurrentSums();
@@ -13,7 +13,7 @@ static Sums PieceTerms(const char* fen) {
 TEST(PieceTerms, TermsByCase) {
     static constexpr struct {
         const char* fen;
-        Sums expected;
+        TaperedScore expected;
     } Cases[] = {
         {StartPosition, {0, 0}},
         // The knight table is not left-right symmetric: b8 reads -25, and so does a black knight on g1.
@@ -47,11 +47,11 @@ TEST(PieceTerms, TermsByCase) {
 }
 
 TEST(PieceTerms, EarlyQueenWhileCastlingIsOpen) {
-    const Sums queenOut = PieceTerms("4k3/8/8/8/8/3Q4/8/4K2R w K -");
+    const TaperedScore queenOut = PieceTerms("4k3/8/8/8/8/3Q4/8/4K2R w K -");
     EXPECT_EQ(PieceTerms("4k3/8/8/8/8/3Q4/8/4K2R w - -").mg - queenOut.mg, 25);
-    const Sums blackQueenOut = PieceTerms("4k2r/8/3q4/8/8/8/8/4K3 w k -");
+    const TaperedScore blackQueenOut = PieceTerms("4k2r/8/3q4/8/8/8/8/4K3 w k -");
     EXPECT_EQ(PieceTerms("4k2r/8/3q4/8/8/8/8/4K3 w - -").mg - blackQueenOut.mg, -25);
-    const Sums queenHome = PieceTerms("4k3/8/8/8/8/8/3Q4/4K2R w K -");
+    const TaperedScore queenHome = PieceTerms("4k3/8/8/8/8/8/3Q4/4K2R w K -");
     EXPECT_EQ(PieceTerms("4k3/8/8/8/8/8/3Q4/4K2R w - -"), queenHome);
 }
 
@@ -62,7 +62,7 @@ TEST(PieceTerms, BishopPairByCentreType) {
         PrepareTerms("4k3/8/8/8/8/8/8/2B1KB2 w - -");
         centreType = centre;
         EvaluatePieces(1);
-        EXPECT_EQ(CurrentSums(), (Sums{-18 + bonus, -18 + bonus}));
+        EXPECT_EQ(CurrentSums(), (TaperedScore{-18 + bonus, -18 + bonus}));
     }
 }
 

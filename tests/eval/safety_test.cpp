@@ -5,7 +5,7 @@
 TEST(KingSafety, TermsByCase) {
     static constexpr struct {
         const char* fen;
-        Sums expected;
+        TaperedScore expected;
     } Cases[] = {
         // No queens: only the back ranks count, and f2 gone frees White's.
         {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w - -", {0, 0}},

@@ -39,6 +39,10 @@ Move __real__Z5Thinkv();
 void __real__Z12AllocateHashj(std::uint32_t buckets);
 std::uint32_t __real__Z16AllocatePawnHashm(std::uint64_t entries);
 void __real__Z5Perftii(int side, int depth);
+Move __wrap__Z5Thinkv();
+void __wrap__Z12AllocateHashj(std::uint32_t buckets);
+std::uint32_t __wrap__Z16AllocatePawnHashm(std::uint64_t entries);
+void __wrap__Z5Perftii(int side, int depth);
 
 // A search whose first clock reading, after FuzzSearchNodes moves made, finds the budget spent. The depth
 // limit is left as the commands set it; no extra time is granted.

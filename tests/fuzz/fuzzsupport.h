@@ -41,3 +41,6 @@ void CheckGamePosition(std::string_view after);
 
 // Every legal move of the side to move in row ply.
 std::vector<std::uint32_t> LegalMoves(int ply);
+
+// The entry point libFuzzer calls with each input; every target defines it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

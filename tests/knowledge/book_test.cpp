@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 using Candidates = std::vector<std::pair<std::string, int>>;
 
+namespace {
+
 // Each test writes its own book file and drops the book afterwards.
 class Book : public testing::Test {
 protected:
@@ -39,6 +41,8 @@ protected:
         ASSERT_TRUE(LoadBookFile(path.string().c_str()));
     }
 };
+
+}  // namespace
 
 // The book code of a square name: 10 * file + rank.
 static char Code(std::string_view square) { return static_cast<char>(10 * (square[0] - 'a' + 1) + square[1] - '0'); }
@@ -61,7 +65,7 @@ static void PlayFromStart(std::initializer_list<const char*> moves) {
 }
 
 static std::string BookMoveName(int bookMove) {
-    return std::string(SquareNames[bookMove & 255]) + std::string(SquareNames[bookMove >> 8]);
+    return std::string(SquareNames[FromSquare(bookMove)]) + std::string(SquareNames[ToSquare(bookMove)]);
 }
 
 static Candidates ProbedCandidates() {

@@ -15,6 +15,8 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
 // Each test writes the table files it needs, made up byte by byte, into a folder of its own.
 class Egtb : public testing::Test {
 protected:
@@ -49,6 +51,8 @@ protected:
         Write(name, size, bytes);
     }
 };
+
+}  // namespace
 
 static constexpr int ByteSize = 29568, BitSize = 236544, HalfBitSize = 346752;
 

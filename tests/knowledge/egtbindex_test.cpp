@@ -5,10 +5,14 @@
 #include "board/init.h"
 #include "helpers.h"
 
+namespace {
+
 class EgtbIndex : public testing::Test {
 protected:
     void SetUp() override { InitEngineOnce(); }
 };
+
+}  // namespace
 
 static Square At(const char* name) { return SquareFromName(name); }
 

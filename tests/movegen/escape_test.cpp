@@ -13,7 +13,7 @@
 static std::vector<Move> LegalOf(const Move* list, Side side) {
     std::vector<Move> legal;
     for (Move i = 1; i <= list[0]; i++) {
-        if (MakeMove(side, list[i], 1)) legal.push_back(list[i] & ~(0xFu << 20));  // captured kind aside
+        if (MakeMove(side, list[i], 1)) legal.push_back(list[i] & ~CapturedKindMask);  // captured kind aside
         UnmakeMove(side, list[i]);
     }
     std::sort(legal.begin(), legal.end());

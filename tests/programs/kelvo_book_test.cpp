@@ -51,6 +51,8 @@ static constexpr const char* Skips =
     "games.pgn:23: game 7 skipped: variation never closed\n"
     "games.pgn:26: game 8 skipped: starts from a set-up position\n";
 
+namespace {
+
 class KelvoBook : public testing::Test {
 protected:
     const fs::path folder = fs::temp_directory_path() / ("kelvo-book-tool-" + std::to_string(getpid()));
@@ -83,6 +85,8 @@ protected:
         return status;
     }
 };
+
+}  // namespace
 
 TEST_F(KelvoBook, TurnsGamesIntoLinesAndSaysWhatItSkipped) {
     ASSERT_EQ(Run("-p 40 -o out.bk games.pgn"), 0) << errors;

@@ -19,13 +19,13 @@ TEST(History, QuietCutoffsFillCountersAndKillers) {
     ClearHistory();
     const Move quiet = FindMove("g1f3"), other = FindMove("e1d2"), capture = FindMove("e4d5");
     UpdateHistory(White, capture, 3, 5);
-    EXPECT_EQ(HistoryWhite[HistoryIndex(capture)], 0);
+    EXPECT_EQ(HistoryWhite[FromToKey(capture)], 0);
     EXPECT_EQ(Killers[3][1], 0u);
 
     UpdateHistory(White, quiet, 3, 7);
     UpdateHistory(White, quiet, 3, 2);
-    EXPECT_EQ(HistoryWhite[HistoryIndex(quiet)], 49 + 4);
-    EXPECT_EQ(HistoryBlack[HistoryIndex(quiet)], 0);
+    EXPECT_EQ(HistoryWhite[FromToKey(quiet)], 49 + 4);
+    EXPECT_EQ(HistoryBlack[FromToKey(quiet)], 0);
     EXPECT_EQ(Killers[3][1], quiet);
     EXPECT_EQ(Killers[3][2], 0u);  // a repeated killer does not fill slot 2 with its copy
 
@@ -34,7 +34,7 @@ TEST(History, QuietCutoffsFillCountersAndKillers) {
     EXPECT_EQ(Killers[3][2], quiet);
 
     // The counter belongs to the squares, whatever man makes the move.
-    EXPECT_EQ(HistoryOf(White, quiet | 5u << 16), 53);
+    EXPECT_EQ(HistoryOf(White, (quiet & ~MovingKindMask) | MovingField(QueenType)), 53);
 
     plyState[7].hashMove = quiet;
     ClearHistory();

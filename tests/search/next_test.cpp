@@ -33,10 +33,11 @@ TEST(MovePicker, StagesComeInOrder) {
     const Move liked = FindMove("e1f2"), losing = FindMove("c3b5");
     plyState[1].hashMove = hash;
     Killers[3][1] = killer;
-    Killers[3][2] = (FindMove("c3e2") & ~(15u << 16)) | 3u << 16;  // a bishop move where a knight stands
+    Killers[3][2] =
+        (FindMove("c3e2") & ~MovingKindMask) | MovingField(BishopType);  // a bishop move where a knight stands
     Killers[1][1] = killer;
     Killers[1][2] = oldKiller;
-    HistoryWhite[HistoryIndex(liked)] = 5;
+    HistoryWhite[FromToKey(liked)] = 5;
 
     GenerateQuiet(White, 1);
     std::vector<Move> rest;
@@ -52,7 +53,8 @@ TEST(MovePicker, StagesComeInOrder) {
 
 TEST(MovePicker, InvalidHashMoveIsSkippedAndEqualCapturesKeepTheirOrder) {
     PrepareSearch("4k3/8/8/2p1p3/3Q4/8/8/4K3 w - -", 0);
-    plyState[1].hashMove = (FindMove("d4d5") & ~(15u << 16)) | 3u << 16;  // a bishop move where the queen stands
+    plyState[1].hashMove =
+        (FindMove("d4d5") & ~MovingKindMask) | MovingField(BishopType);  // a bishop move where the queen stands
     const std::vector<Move> moves = PickAll(NextMove);
     ASSERT_GE(moves.size(), 2u);
     EXPECT_EQ(Names({moves[0], moves[1]}), "d4c5 d4e5 ");

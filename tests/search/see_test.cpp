@@ -2,12 +2,16 @@
 
 #include "helpers.h"
 
+namespace {
+
 // Each case: a position, a move of the side to move, and what the exchange on its target square gives.
 struct ExchangeCase {
     const char* fen;
     const char* move;
     int expected;
 };
+
+}  // namespace
 
 TEST(StaticExchange, ExchangesOnTheTargetSquare) {
     static constexpr ExchangeCase Cases[] = {

@@ -9,12 +9,16 @@
 #include "search/search.h"
 #include "searchtest.h"
 
+namespace {
+
 struct MateCase {
     const char* fen;
     const char* move;
     int score;
     const char* shown;  // the score piece of the last UCI line
 };
+
+}  // namespace
 
 TEST(Think, FindsMatesWithExactScores) {
     const MateCase cases[] = {

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 static const char* GaviotaFolder = "/usr/share/gaviotatb/gtb4";
 
+namespace {
+
 // One folder of generated tables for the whole suite: the three-men tables, KRKN and KQKR.
 class TablebaseSuite : public testing::Test {
 protected:
@@ -53,7 +55,11 @@ protected:
     }
 };
 
+}  // namespace
+
 fs::path TablebaseSuite::folder;
+
+namespace {
 
 // A position of the strong side's king and man against the bare king, with colours and side to move.
 struct ThreeMen {
@@ -61,6 +67,8 @@ struct ThreeMen {
     int kind;
     Side strong, toMove;
 };
+
+}  // namespace
 
 static std::string FenOf(const ThreeMen& p) {
     static constexpr char Letters[7] = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
