@@ -39,14 +39,14 @@ deps:
 # runs its short workload (perft, evaluation and search positions) and compiles with the profile it
 # recorded, training again whenever a source changes. Another compiler builds without a profile. A
 # changed Makefile reconfigures the folder.
-$(RELEASE)/CMakeCache.txt: Makefile | tools
+$(RELEASE)/configured: Makefile | tools
 	$(CONFIGURE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE
 	@touch $@
 
 $(SANITIZE)/CMakeCache.txt: | tools
 	cmake -S . -G '$(GENERATOR)' -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON
 
-release: $(RELEASE)/CMakeCache.txt
+release: $(RELEASE)/configured
 	+cmake --build $(RELEASE) --target kelvo kelvo-book kelvo-tbgen bench
 	$(if $(EXE),cp $(RELEASE)/kelvo $(EXE))
 

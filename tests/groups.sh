@@ -8,18 +8,18 @@
 set -u
 cd "$(dirname "$0")/.."
 
-# Name, title, what it needs, Debian packages. Needs: a command, file:PATH, label:L (the release folder
-# has tests labelled L: its CMake found their libraries), probe:NAME (a compile below).
+# Name, title, what it needs, Debian packages. Needs: a command, file:PATH, label:L=WHAT (the release
+# folder has tests labelled L: its CMake found WHAT), probe:NAME (a compile below).
 GTEST_SOURCE=/usr/src/googletest/googletest
 groups=(
-    "unit|unit tests|label:unit|libgtest-dev"
+    "unit|unit tests|label:unit=GoogleTest|libgtest-dev"
     "signature|bench signature||"
-    "perft|perft suite|label:perft|libgtest-dev"
-    "tablebase|tablebase suite|label:tablebase|gaviotatb libgaviotatb-dev libgtest-dev"
+    "perft|perft suite|label:perft=GoogleTest|libgtest-dev"
+    "tablebase|tablebase suite|label:tablebase=Gaviota's-library-and-tables|gaviotatb libgaviotatb-dev libgtest-dev"
     "gui|gui matches|xboard fairymax polyglot Xvfb xauth|xboard fairymax polyglot xvfb xauth"
     "install|install tests|mandoc groff dpkg-shlibdeps dpkg-deb xboard Xvfb|mandoc groff-base dpkg-dev xboard xvfb xauth"
     "newuser|new user's build|setpriv|util-linux"
-    "sanitize|sanitizer unit tests|label:unit|libgtest-dev"
+    "sanitize|sanitizer unit tests|label:unit=GoogleTest|libgtest-dev"
     "fuzz|fuzz smoke|probe:fuzzer|clang libclang-rt-14-dev"
     "windows|Windows under Wine|x86_64-w64-mingw32-g++-posix file:/usr/lib/wine/wine64 zip unzip file:$GTEST_SOURCE|g++-mingw-w64-x86-64-posix wine64 zip unzip googletest"
     "libcxx|clang with libc++|probe:libc++ file:$GTEST_SOURCE|clang libc++-dev libc++abi-dev googletest"
@@ -51,8 +51,10 @@ missing() {
     for need in $1; do
         case $need in
         file:*) [ -e "${need#file:}" ] || echo "${need#file:}" ;;
-        label:*) labelled "${need#label:}" || echo "its library" ;;
-        probe:*) probe "${need#probe:}" || echo "a working ${need#probe:}" ;;
+        label:*)
+            local label=${need#label:}
+            labelled "${label%%=*}" || echo "${label#*=}" | tr '-' ' ' ;;
+        probe:*) probe "${need#probe:}" || echo "clang++ with ${need#probe:}" ;;
         *) command -v "$need" > /dev/null || echo "$need" ;;
         esac
     done | paste -sd ' ' -
