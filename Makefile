@@ -107,7 +107,7 @@ BINDIR = $(PREFIX)/games
 DATADIR = $(PREFIX)/share/games/kelvo
 PLUGINDIR = $(PREFIX)/share/games/plugins
 MAN6DIR = $(PREFIX)/share/man/man6
-VERSION := $(shell grep -rhoE 'Kelvo [0-9]+(\.[0-9]+)+' src/control | head -1 | cut -d' ' -f2)
+VERSION := $(shell sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' src/control/engine.h)
 PROGRAMS := kelvo kelvo-book kelvo-tbgen
 TABLEBASE_FILES = *.ftw *.ftb *.bbw *.bbb
 # Signatures for make install-tablebases (empty: every table).

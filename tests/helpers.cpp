@@ -11,28 +11,17 @@
 #include <unistd.h>
 
 #include "board/bitboards.h"
-#include "board/init.h"
-#include "board/platform.h"
 #include "board/preeval.h"
+#include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
-#include "control/timectl.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/movetext.h"
-#include "search/hash.h"
 
 void InitEngineOnce() {
-    static bool done = false;
-    if (!done) {
-        InitMasks();
-        InitTables();
-        InitPawnMasks();
-        SeedRandom(20261215);
-        InitKeys();
-        SetTimeDefaults();
-        done = true;
-    }
+    static const bool started = (StartUpWithoutFiles(), true);
+    (void)started;
     NewGame();
 }
 
@@ -51,7 +40,8 @@ int RunInFolder(const std::filesystem::path& folder, const std::filesystem::path
 #endif
 }
 
-std::string RunEngine(const std::string& input, std::initializer_list<std::string> files) {
+std::string RunEngine(const std::string& input, std::initializer_list<std::string> files,
+                      const std::string& arguments) {
     namespace fs = std::filesystem;
     static int runs = 0;
     const fs::path folder =
@@ -60,7 +50,7 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
     fs::create_directories(folder);
     for (const std::string& file : files) fs::copy_file(file, folder / fs::path(file).filename());
     std::ofstream(folder / "input.txt") << input;
-    const int status = RunInFolder(folder, KELVO_BINARY, "< input.txt > output.txt 2> errors.txt");
+    const int status = RunInFolder(folder, KELVO_BINARY, arguments + " < input.txt > output.txt 2> errors.txt");
     std::stringstream output;
     {
         // Read as text: the perft and diagnostic lines end in the system's own line ending. Closed

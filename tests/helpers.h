@@ -18,7 +18,7 @@ inline constexpr const char* EpUncoversCheck = "8/8/8/KPp4r/8/8/8/4k3 w - c6";
 // 218 legal moves, more than a row of 127.
 inline constexpr const char* MostMoves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - -";
 
-// Builds the tables and keys once (with a fixed seed) and sets up the start position.
+// Starts the engine up once, without files and with the fixed seed, and sets up the start position.
 void InitEngineOnce();
 
 // Sets the position up and fails the test if it is refused.
@@ -29,8 +29,9 @@ void LoadPosition(std::string_view fen);
 int RunInFolder(const std::filesystem::path& folder, const std::filesystem::path& program, const std::string& tail);
 
 // Runs the engine binary in a fresh temporary folder, holding copies of the given files, with the given
-// standard input; its output.
-std::string RunEngine(const std::string& input, std::initializer_list<std::string> files = {});
+// standard input and command-line arguments; its output.
+std::string RunEngine(const std::string& input, std::initializer_list<std::string> files = {},
+                      const std::string& arguments = "");
 
 // Finds a move of the side to move by its coordinates ("e2e4", "e7e8n") among the generated moves.
 Move FindMove(std::string_view text, int ply = 1);

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// The signature every commit keeps; a commit that changes it ends its message with "Bench: N".
-inline constexpr std::uint64_t ExpectedSignature = 14904175;
+#include "tools/searchbench.h"
 
 // The size of a run: the full figures, or the short fixed workload that the profile-guided build
 // trains on and that instruction-count profiles measure.
@@ -16,8 +15,8 @@ void BenchPerft(BenchSize size);
 void BenchEvaluation(BenchSize size);
 // The default book's size and lines, and microseconds per probe from the start position and deeper.
 void BenchBook();
-// Nodes, move and score of fixed positions set up and searched to a fixed depth through the host's
-// commands; returns the total node count, the signature of search and evaluation (at the full size).
+// The engine's search bench, at its own depth for the full size; returns the total node count, the
+// signature of search and evaluation at the full size.
 std::uint64_t BenchSearch(BenchSize size);
 // In-memory tablebase probes per second on the tables of play/, and root reads from disk per second.
 void BenchTablebases();

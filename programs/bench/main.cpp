@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "board/init.h"
-#include "board/platform.h"
-#include "control/gamerecord.h"
-#include "control/timectl.h"
-#include "search/hash.h"
+#include "control/engine.h"
 
 struct BenchPart {
     std::string_view name;
@@ -49,13 +45,7 @@ int main(int argc, char** argv) {
             if (Parts[p].name == arg) chosen[p] = known = anyChosen = true;
         if (!known) return Usage();
     }
-    InitMasks();
-    InitTables();
-    InitPawnMasks();
-    SeedRandom(20261215);  // fixed keys: the figures repeat exactly
-    InitKeys();
-    SetTimeDefaults();
-    NewGame();
+    StartUpWithoutFiles();  // fixed keys: the figures repeat exactly
     if (signatureOnly) {
         const std::uint64_t signature = BenchSearch(BenchSize::Full);
         if (signature == ExpectedSignature) return 0;

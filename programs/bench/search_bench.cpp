@@ -1,95 +1,23 @@
-// Search speed and signature: fixed positions set up and searched to a fixed depth through the commands
-// a host sends, from empty tables.
+// Search speed and signature: the engine's search bench, with the time the processor spent on it.
 #include <cstdio>
-#include <string>
 
 #include "bench.h"
 #include "board/platform.h"
-#include "control/engine.h"
-#include "control/x.h"
-#include "eval/pawnev.h"
-#include "movegen/make.h"
-#include "search/hash.h"
-#include "search/think.h"
 
-static constexpr int BenchDepth = 9;
 static constexpr int ShortDepth = 7;
-// Seconds a move: the depth, not the clock, ends every search.
-static constexpr int BenchMoveSeconds = 86400;
-
-// Openings, middlegames, endgames, checks, promotions and en passant.
-static constexpr const char* BenchPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
-    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
-    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -",
-    "rnbqkb1r/pp1p1ppp/4pn2/2p5/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq -",
-    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -",
-    "rnbqkb1r/ppp1pppp/5n2/3p4/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq -",
-    "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -",
-    "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - -",
-    "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -",
-    "r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - -",
-    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - -",
-    "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - -",
-    "2r3k1/pp3ppp/4p3/3p4/3P4/4P3/PP3PPP/2R3K1 w - -",
-    "8/8/4k3/3p4/3P4/4K3/8/8 w - -",
-    "8/5pk1/6p1/7p/7P/6P1/5PK1/8 w - -",
-    "8/8/1p6/1P1k4/8/3K4/8/8 w - -",
-    "6k1/5p2/6p1/8/7P/6P1/5PK1/3r4 b - -",
-    "8/3k4/8/8/3PK3/8/8/8 w - -",
-    "4r1k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -",
-    "8/8/8/4k3/8/8/2R5/4K3 w - -",
-    "8/6k1/8/8/8/8/Q7/4K3 w - -",
-    "7k/P7/8/8/8/8/6p1/K7 w - -",
-    "8/1P6/8/8/8/8/6pk/K7 b - -",
-    "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6",
-    "4k3/8/8/2pP4/8/8/8/4K3 w - c6",
-    "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -",
-    "rnbqk1nr/pppp1ppp/8/4p3/1b1PP3/8/PPP2PPP/RNBQKBNR w KQkq -",
-    "3k4/3P4/3K4/8/8/8/8/5R2 w - -",
-    "r2qk2r/ppp2ppp/2n1bn2/2bpp3/4P3/2PP1N2/PP1NBPPP/R1BQ1RK1 w kq -",
-    "1r4k1/5ppp/8/8/8/8/r4PPP/1R3RK1 b - -",
-    "8/pp3k2/2p5/5p2/5P2/2P5/PP3K2/8 w - -",
-};
 
 std::uint64_t BenchSearch(BenchSize size) {
     const int depth = size == BenchSize::Full ? BenchDepth : ShortDepth;
-    AllocateHash(StartHashBuckets);
-    AllocatePawnHash(DefaultPawnHashEntries);
-    xboardMode = true;  // the protocol's commands, without the interrupt handling of the "xboard" command
-    ExecuteCommand("st " + std::to_string(BenchMoveSeconds));
-    ExecuteCommand("sd " + std::to_string(depth));
     std::printf("search to depth %d through setboard and go, tables emptied before each position\n", depth);
     std::fflush(stdout);  // the engine's own lines are written unbuffered
-    std::uint64_t totalNodes = 0;
-    std::int64_t totalMs = 0;
-    int index = 0;
     // Processor time as well: on a busy machine the clock on the wall runs ahead of the search.
     const std::int64_t cpuStart = ProcessorMs();
-    for (const char* fen : BenchPositions) {
-        ExecuteCommand("new");
-        ExecuteCommand("nopost");
-        ExecuteCommand(std::string("setboard ") + fen);
-        lastMoveText = "none";
-        const std::int64_t start = NowMs();
-        ExecuteCommand("go");
-        PlayEngineMove();
-        const std::int64_t ms = NowMs() - start;
-        totalNodes += nodeCount;
-        totalMs += ms;
-        std::printf("  %2d  %-6s %6d  %10llu nodes  %6lld ms\n", ++index, lastMoveText.c_str(), lastScore,
-                    static_cast<unsigned long long>(nodeCount), static_cast<long long>(ms));
-        std::fflush(stdout);
-    }
-    xboardMode = false;
+    const BenchTotals totals = SearchBench(depth);
     const double cpuSeconds = static_cast<double>(ProcessorMs() - cpuStart) / 1000.0;
     std::printf("  %s %llu nodes, %lld ms, %.2f M nodes/s (%.2f M per processor second)\n",
-                size == BenchSize::Full ? "signature" : "total", static_cast<unsigned long long>(totalNodes),
-                static_cast<long long>(totalMs),
-                totalMs > 0 ? static_cast<double>(totalNodes) / static_cast<double>(totalMs) / 1000.0 : 0.0,
-                cpuSeconds > 0 ? static_cast<double>(totalNodes) / cpuSeconds / 1e6 : 0.0);
-    return totalNodes;
+                size == BenchSize::Full ? "signature" : "total", static_cast<unsigned long long>(totals.nodes),
+                static_cast<long long>(totals.ms),
+                totals.ms > 0 ? static_cast<double>(totals.nodes) / static_cast<double>(totals.ms) / 1000.0 : 0.0,
+                cpuSeconds > 0 ? static_cast<double>(totals.nodes) / cpuSeconds / 1e6 : 0.0);
+    return totals.nodes;
 }

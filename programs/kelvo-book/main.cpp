@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "board/init.h"
-#include "board/platform.h"
+#include "control/engine.h"
 #include "control/gamerecord.h"
-#include "control/timectl.h"
 #include "control/x.h"
 #include "knowledge/book.h"
 #include "lines.h"
 #include "pgn.h"
-#include "search/hash.h"
 
 static constexpr std::string_view Usage =
     "usage: kelvo-book [options] GAMES.pgn...   build a book from the games' first plies\n"
@@ -182,11 +179,6 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return 0;
     }
-    InitMasks();
-    InitTables();
-    InitPawnMasks();
-    SeedRandom(1);
-    InitKeys();
-    SetTimeDefaults();
+    StartUpWithoutFiles();
     return options.dump.empty() ? Build(options) : Dump(options.dump);
 }

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "board/init.h"
+#include "control/engine.h"
 #include "tbfiles.h"
 #include "tbsolve.h"
 #include "tbverify.h"
@@ -200,9 +200,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    InitMasks();
-    InitTables();
-    InitPawnMasks();
+    InitTablesAndKeys(FixedSeed);
     InitLayouts();
     return options.verify ? VerifyFolder(options.folder, options.classes, options.threads) : Generate(options);
 }

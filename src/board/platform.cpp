@@ -62,14 +62,27 @@ std::int64_t ProcessorMs() {
 #endif
 }
 
-void SeedRandomFromClock() {
+std::uint32_t ClockSeed() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    SeedRandom(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
 void SeedRandom(std::uint32_t seed) { randomGenerator.seed(seed); }
 
-int RandomBelow(int n) { return std::uniform_int_distribution<int>(0, n - 1)(randomGenerator); }
+// The generator's words are the same everywhere, but how std::uniform_int_distribution scales them is
+// left to each library, and the key tables, hence the searches, would differ between them. This is
+// the scaling of GCC's library, written out: a multiply, keeping the high word, with the rare low
+// words that would favour some results drawn again.
+int RandomBelow(int n) {
+    const auto range = static_cast<std::uint32_t>(n);
+    std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(randomGenerator())} * range;
+    if (static_cast<std::uint32_t>(product) < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (static_cast<std::uint32_t>(product) < threshold)
+            product = std::uint64_t{static_cast<std::uint32_t>(randomGenerator())} * range;
+    }
+    return static_cast<int>(product >> 32);
+}
 
 std::string NativeFolder(std::string_view folder) {
     std::string native(folder);

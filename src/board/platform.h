@@ -22,10 +22,12 @@ std::int64_t NowMs();
 // Milliseconds of processor time this process has used (the figures of a busy machine).
 std::int64_t ProcessorMs();
 
-void SeedRandomFromClock();
+// A seed taken from the time of day: different in every run.
+std::uint32_t ClockSeed();
 void SeedRandom(std::uint32_t seed);
 
-// A uniform integer in 0 .. n - 1 (n >= 1).
+// A uniform integer in 0 .. n - 1 (n >= 1). One seed gives the same draws with every compiler and
+// standard library.
 int RandomBelow(int n);
 
 // The system's folder separator, and whether its file system finds a file under any letter case.

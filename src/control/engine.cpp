@@ -9,6 +9,7 @@
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"
+#include "eval/pawnev.h"
 #include "knowledge/book.h"
 #include "knowledge/egtb.h"
 #include "movegen/movetext.h"
@@ -21,21 +22,35 @@ int resignCount;
 static std::string inputLine;
 std::string lastMoveText;
 
-void StartUp() {
-    OpenOutput();
-    bookLoaded = LoadBook();
+void InitTablesAndKeys(std::uint32_t seed) {
     InitMasks();
     InitTables();
     InitPawnMasks();
-    SeedRandomFromClock();
+    SeedRandom(seed);
     InitKeys();
-    ReadConfig();  // sizes and allocates the transposition tables and the pawn hash
-    tablebasesPresent = CheckTablebaseFiles();
+}
+
+// Start-up in its one order; the engine proper reads its files and seeds from the clock.
+static void BringUp(bool engineProper) {
+    OpenOutput();
+    bookLoaded = engineProper && LoadBook();
+    InitTablesAndKeys(engineProper ? ClockSeed() : FixedSeed);
+    if (engineProper) {
+        ReadConfig();  // sizes and allocates the transposition tables and the pawn hash
+    } else {
+        AllocateHash(StartHashBuckets);
+        AllocatePawnHash(DefaultPawnHashEntries);
+    }
+    tablebasesPresent = engineProper && CheckTablebaseFiles();
     uciMode = false;
     xboardMode = false;
     SetTimeDefaults();
     NewGame();
 }
+
+void StartUp() { BringUp(true); }
+
+void StartUpWithoutFiles() { BringUp(false); }
 
 // One line of standard input without its line ending; false at the end of the input.
 static bool ReadLine(std::string& line) {

@@ -1,15 +1,32 @@
 // Program start-up and the main loop.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// The engine's name and version as the hosts are told them; the build takes the version from here.
+inline constexpr const char* EngineName = "Kelvo 4.13.1";
+
+// The seed of the programs and tests that must draw the same keys, and so search the same trees, in
+// every run. The engine itself seeds from the clock.
+inline constexpr std::uint32_t FixedSeed = 20261215;
 
 extern bool engineToMove;
 extern bool quitRequested;
 extern int resignCount;
 extern std::string lastMoveText;  // the engine's last move in coordinates, as "e7e8q"
 
-// Brings every subsystem up in order and sets up the start position.
+// The first steps of every start-up, in order: the precomputed tables, the random generator seeded,
+// the key tables.
+void InitTablesAndKeys(std::uint32_t seed);
+
+// Brings every subsystem up in order and sets up the start position: the book, keys from the clock,
+// the configuration file (written when missing) and the tablebase check.
 void StartUp();
+
+// The same start-up reading and writing no file, for runs that must repeat exactly: no book, keys from
+// FixedSeed, the default configuration's table sizes without resignation, no tablebases.
+void StartUpWithoutFiles();
 
 // Reads and interprets commands until "quit" or the end of the input.
 void MainLoop();

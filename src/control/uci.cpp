@@ -26,7 +26,7 @@ static constexpr int DefaultMoveTime = 10;
 void EnterUci() {
     uciMode = true;
     xboardMode = false;
-    WriteLine("id name Kelvo 4.13.1");
+    WriteLine(std::string("id name ") + EngineName);
     WriteLine("id author Drelgan");
     WriteLine("option name Hash type spin default  1 min 1 max 256");
     WriteLine("option name Phash type spin default 4 min 1 max 8");

@@ -30,7 +30,7 @@ void EnterXboard() {
 void Protover() {
     WriteLine("feature setboard=1");
     WriteLine("feature ping=1");
-    WriteLine("feature myname=\"Kelvo 4.13.1\"");
+    WriteLine(std::string("feature myname=\"") + EngineName + "\"");
     WriteLine("feature done=1");
 }
 

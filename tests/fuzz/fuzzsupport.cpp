@@ -6,14 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <type_traits>
 
 #include <unistd.h>
 
-#include "board/init.h"
 #include "board/platform.h"
 #include "boardcheck.h"
 #include "control/config.h"
 #include "control/engine.h"
+#include "control/fen.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"
@@ -23,7 +25,9 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "movegen/perft.h"
 #include "search/hash.h"
+#include "search/think.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +37,16 @@ std::uint64_t requestedPawnHashEntries;
 static fs::path workFolder;
 static std::vector<std::string> writtenFiles;
 
-// The linker's --wrap routes the engine's calls of these through the caps below.
+// The linker's --wrap routes the engine's calls of these through the caps below, by their mangled names
+// (CMakeLists.txt names them as well). A changed signature mangles differently and the cap would no
+// longer apply: it must fail the build here instead.
+static_assert(std::is_same_v<decltype(&Think), Move (*)()>, "Think changed: rename its wrap, _Z5Thinkv");
+static_assert(std::is_same_v<decltype(&AllocateHash), void (*)(std::uint32_t)>,
+              "AllocateHash changed: rename its wrap, _Z12AllocateHashj");
+static_assert(std::is_same_v<decltype(&AllocatePawnHash), std::uint32_t (*)(std::uint64_t)>,
+              "AllocatePawnHash changed: rename its wrap, _Z16AllocatePawnHashm");
+static_assert(std::is_same_v<decltype(&Perft), void (*)(int, int)>, "Perft changed: rename its wrap, _Z5Perftii");
+
 extern "C" {
 Move __real__Z5Thinkv();
 void __real__Z12AllocateHashj(std::uint32_t buckets);
@@ -67,25 +80,70 @@ static void RemoveWorkFolder() {
     if (!workFolder.empty()) fs::remove_all(workFolder, error);
 }
 
+// The caps apply only to calls that the linker routes through them: a caller in the engine's own unit, or
+// a new way into the search or the allocations, would escape them silently, and the fuzzers would search
+// and allocate at full size. So every way in that the targets take is tried once, and an escape ends the
+// run.
+static void CheckTableCaps(const char* way, std::uint64_t buckets, std::uint64_t pawnEntries) {
+    if (requestedHashBuckets != buckets || hashBuckets > FuzzHashBuckets)
+        Finding(std::string("the transposition table cap missed ") + way);
+    if (requestedPawnHashEntries != pawnEntries || pawnHashEntries > FuzzPawnHashEntries)
+        Finding(std::string("the pawn hash cap missed ") + way);
+}
+
+// The most nodes a capped search makes: the root moves ordered, then the moves up to the first clock
+// reading. Uncapped, the searches below make hundreds of thousands in their two seconds.
+static constexpr std::uint64_t MostCappedSearchNodes = 64 * FuzzSearchNodes;
+
+static void CheckSearchCap(const char* way) {
+    if (nodeCount == 0 || nodeCount > MostCappedSearchNodes)
+        Finding(std::string("the search cap missed ") + way + ": " + std::to_string(nodeCount) + " nodes");
+}
+
+static void CheckCaps() {
+    requestedHashBuckets = requestedPawnHashEntries = 0;
+    StartUpWithoutFiles();
+    CheckTableCaps("start-up", StartHashBuckets, DefaultPawnHashEntries);
+    ReadConfig();
+    std::remove(ConfigFileName);
+    CheckTableCaps("the configuration file", StartHashBuckets, DefaultPawnHashEntries);
+    ExecuteCommand("uci");
+    CheckTableCaps("uci", 32768, 262144);
+    ExecuteCommand("setoption name Hash value 64");
+    ExecuteCommand("setoption name Phash value 8");
+    CheckTableCaps("setoption", 64 << 13, 8 << 16);
+    // A middlegame, to depth 20, with two seconds for the move.
+    static constexpr const char* Fen = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -";
+    ExecuteCommand(std::string("position fen ") + Fen);
+    ExecuteCommand("go depth 20 movetime 2000");
+    PlayEngineMove();
+    CheckSearchCap("the engine's move");
+    WriteWorkFile("caps.epd", std::string(Fen) + " bm Bg5;\n");
+    ExecuteCommand("epdtest " + WorkFile("caps.epd") + " 2");
+    CheckSearchCap("epdtest");
+    SetupFromFen(Fen);
+    Think();
+    CheckSearchCap("a direct search");
+    uciMode = false;
+    NewGame();
+    ExecuteCommand("perft 6");
+    if (perftNodes != 400) Finding("the perft cap missed the perft command");
+}
+
 void FuzzStartUp() {
     char folder[] = "/tmp/kelvo-fuzz-XXXXXX";
     if (!mkdtemp(folder)) Finding("no temporary folder");
     workFolder = folder;
     fs::current_path(workFolder);
     std::atexit(RemoveWorkFolder);
-    InitMasks();
-    InitTables();
-    InitPawnMasks();
-    InitKeys();
-    AllocateHash(FuzzHashBuckets);
-    AllocatePawnHash(FuzzPawnHashEntries);
+    CheckCaps();
     FuzzReset();
 }
 
 void FuzzReset() {
     for (const std::string& file : writtenFiles) std::remove(file.c_str());
     writtenFiles.clear();
-    SeedRandom(1);
+    SeedRandom(FixedSeed);
     LoadBookFile("");
     bookLoaded = false;
     egtbPath = "\\";

@@ -2,6 +2,7 @@
 
 #include "board/bitboards.h"
 #include "board/platform.h"
+#include "control/engine.h"
 #include "helpers.h"
 #include "movegen/make.h"
 #include "search/pv.h"
@@ -27,7 +28,7 @@ TEST(Keys, KeyTablesFollowTheSeed) {
     SeedRandom(1);
     InitKeys();
     EXPECT_NE(PieceKeys[0][0], first);
-    SeedRandom(20261215);
+    SeedRandom(FixedSeed);
     InitKeys();
     EXPECT_EQ(PieceKeys[0][0], first);
     EXPECT_EQ(SideKey, side);
