@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A new user's first build: the repository's files alone (no .git, nothing beside them) copied to a
 # temporary folder and owned by an unprivileged user (nobody, when this runs as root), who runs
-# make EXE=... with two jobs and then the bench. The build must succeed without starting any package
+# make EXE=... with two jobs and then "EXE bench". The build must succeed without starting any package
 # manager (each one on PATH is a stand-in that records the call and fails, and the build files name
-# none by an absolute path), and the bench must give the signature's node count.
+# none by an absolute path), and the bench's last line must give the signature's node count.
 # Usage: new_user.sh REPOSITORY
 set -u
 repo=$(realpath "$1")
@@ -45,12 +45,12 @@ in_session make -j2 EXE="$engine" > "$work/make.txt" 2>&1 || { tail -40 "$work/m
 [ -x "$engine" ] || fail "make EXE=... left no engine at $engine"
 [ ! -e "$work/home/calls" ] || fail "package managers started: $(cat "$work/home/calls")"
 
-# The bench's node count, from a fresh folder of the user's.
-expected=$(sed -nE 's/.*ExpectedSignature = ([0-9]+);.*/\1/p' "$work/kelvo/programs/bench/bench.h")
+# The bench as a tester runs it, from a fresh folder of the user's: "<nodes> nodes <speed> nps" last.
+expected=$(sed -nE 's/.*ExpectedSignature = ([0-9]+);.*/\1/p' "$work/kelvo/src/tools/searchbench.h")
 mkdir "$work/home/bench" && chown --reference="$work/home" "$work/home/bench"
-nodes=$(cd "$work/home/bench" && "${as_user[@]}" "$work/kelvo/build/release/bench" signature \
-    | sed -nE 's/^ *signature ([0-9]+) nodes.*/\1/p')
-[ -n "$expected" ] && [ "$nodes" = "$expected" ] || fail "bench: '$nodes' nodes, the signature is '$expected'"
+last=$(cd "$work/home/bench" && "${as_user[@]}" "$engine" bench < /dev/null | tail -n 1)
+nodes=$(sed -nE 's/^([0-9]+) nodes [0-9]+ nps$/\1/p' <<< "$last")
+[ -n "$expected" ] && [ "$nodes" = "$expected" ] || fail "bench: '$last', the signature is '$expected'"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
