@@ -1,39 +1,65 @@
 # make run: build and start the engine; make test: build and pass every test.
-RELEASE := build/release
+# A build needs a C++20 compiler and CMake, nothing more; it uses Ninja where it is found, else make.
+# make EXE=path builds the release engine and copies it there; CXX=... picks the compiler.
 SANITIZE := build/sanitize
 PLAY := play
+# The release folder; a compiler that CXX names gets a folder of its own.
+ifneq ($(filter command line environment,$(origin CXX)),)
+RELEASE := build/release-$(notdir $(lastword $(CXX)))
+COMPILER := $(CXX)
+else
+RELEASE := build/release
+COMPILER :=
+endif
+GENERATOR := $(if $(shell command -v ninja 2> /dev/null),Ninja,Unix Makefiles)
+CONFIGURE = $(if $(COMPILER),CXX='$(COMPILER)') cmake -S . -G '$(GENERATOR)'
 
-.PHONY: all run test bench wac perft-full release sanitize deps clean tablebases
+.PHONY: all run test bench wac perft-full release release-tests sanitize sanitize-test tools deps clean tablebases
 
 all: release
 
-# Debian packages the build and the tests need: compilers and GoogleTest, and the real xboard
-# interface with an opponent and the UCI adapter for the whole-game tests, and the Gaviota tablebases
-# with their probing library that the tablebase tests compare against.
-PACKAGES := cmake ninja-build g++ libgtest-dev xboard fairymax polyglot xvfb xauth gaviotatb libgaviotatb-dev
+# The compiler and CMake, or one line for each missing, with its package (cmake/build-tools.sh).
+tools:
+	@sh cmake/build-tools.sh '$(COMPILER)'
 
-# Installs whatever of them is missing (a fresh machine).
+# The packages of the tests' tools (tests/groups.sh), installed by make test on Debian as root only.
+TEST_PACKAGES = $(shell bash tests/groups.sh packages)
+PACKAGES = $(TEST_PACKAGES)
+DEBIAN_ROOT := [ -f /etc/debian_version ] && command -v apt-get > /dev/null && [ "$$(id -u)" = 0 ]
+
+# Installs whatever of PACKAGES is missing, on Debian as root; elsewhere it does nothing.
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
+	@if $(DEBIAN_ROOT); then \
+	  missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
 	    | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then apt-get update && DEBIAN_FRONTEND=noninteractive \
-	  apt-get install -y --no-install-recommends $$missing; fi
+	  if [ -n "$$missing" ]; then apt-get update && DEBIAN_FRONTEND=noninteractive \
+	    apt-get install -y --no-install-recommends $$missing; fi; fi
 
-# The release build is profile-guided: it builds an instrumented bench in build/release/train, runs
-# its short workload (perft, evaluation and search positions) and compiles with the profile it
-# recorded, training again whenever a source changes. A changed Makefile reconfigures the folder.
-$(RELEASE)/build.ninja: Makefile | deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE
+# The release build is profile-guided with GCC: it builds an instrumented bench in build/release/train,
+# runs its short workload (perft, evaluation and search positions) and compiles with the profile it
+# recorded, training again whenever a source changes. Another compiler builds without a profile. A
+# changed Makefile reconfigures the folder.
+$(RELEASE)/configured: Makefile | tools
+	$(CONFIGURE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVO_PGO=USE
 	@touch $@
 
-$(SANITIZE)/build.ninja: | deps
-	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON
+$(SANITIZE)/CMakeCache.txt: | tools
+	cmake -S . -G '$(GENERATOR)' -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON
 
-release: $(RELEASE)/build.ninja
-	cmake --build $(RELEASE)
+release: $(RELEASE)/configured
+	+cmake --build $(RELEASE) --target kelvo kelvo-book kelvo-tbgen bench
+	$(if $(EXE),cp $(RELEASE)/kelvo $(EXE))
 
-sanitize: $(SANITIZE)/build.ninja
-	cmake --build $(SANITIZE) --target unit_tests kelvo kelvo-book
+# Every program and test of the release folder, configured again to find test libraries installed since.
+release-tests: release
+	cmake $(RELEASE) > /dev/null
+	+cmake --build $(RELEASE)
+
+sanitize: $(SANITIZE)/CMakeCache.txt
+	+cmake --build $(SANITIZE) --target unit_tests kelvo kelvo-book
+
+sanitize-test: sanitize
+	ctest --test-dir $(SANITIZE) --output-on-failure --no-tests=error -L '^unit$$'
 
 # The default opening book, built from its PGN source by the engine's own book builder. Every line is
 # written twice: the engine leaves its book where fewer than two lines go on.
@@ -49,9 +75,11 @@ tablebases: release
 	@mkdir -p $(PLAY)
 	$(RELEASE)/kelvo-tbgen --dir $(PLAY)
 
-test: release sanitize
-	ctest --test-dir $(RELEASE) --output-on-failure
-	ctest --test-dir $(SANITIZE) --output-on-failure -R '^unit_tests$$'
+# Each group of tests whose tools are here (on Debian as root, their packages installed first); at the
+# end the groups skipped, with the packages that would run them. With CI=true a skipped group fails.
+test: tools
+	@$(MAKE) --no-print-directory deps
+	+@MAKE='$(MAKE)' bash tests/groups.sh $(RELEASE)
 
 bench: release $(PLAY)/book.bk
 	$(RELEASE)/bench
@@ -59,10 +87,11 @@ bench: release $(PLAY)/book.bk
 # The Win at Chess suite at one second a position, through "epdtest" in a fresh folder.
 wac: release
 	@folder=$$(mktemp -d) && cd $$folder && \
-	  echo "epdtest $(CURDIR)/../shared/data/wac.epd 1" | $(CURDIR)/$(RELEASE)/kelvo | grep --line-buffered -v '^info'; \
+	  echo "epdtest $(CURDIR)/tests/data/wac.epd 1" | $(CURDIR)/$(RELEASE)/kelvo | grep --line-buffered -v '^info'; \
 	  rm -rf $$folder
 
 perft-full: release
+	+cmake --build $(RELEASE) --target perft_suite
 	KELVO_PERFT_FULL=1 $(RELEASE)/perft_suite
 
 clean:
@@ -81,9 +110,6 @@ MAN6DIR = $(PREFIX)/share/man/man6
 VERSION := $(shell sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' src/control/engine.h)
 PROGRAMS := kelvo kelvo-book kelvo-tbgen
 TABLEBASE_FILES = *.ftw *.ftb *.bbw *.bbb
-# What the installation tests need besides the packages above: the manual page checkers and
-# dpkg-shlibdeps for the package's dependencies.
-PACKAGES += mandoc groff-base dpkg-dev
 # Signatures for make install-tablebases (empty: every table).
 TABLEBASES ?=
 # The data folder's files as the engine and its book builder make them.
@@ -129,10 +155,10 @@ uninstall:
 # The Debian package: the files of make install under /usr, stripped, with the package's own documents.
 # It is a native package (no Debian revision), so its changelog is changelog.gz. dpkg-shlibdeps finds
 # the runtime libraries; it wants a debian/control in the folder it runs in, and an empty one serves.
-DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+DEB_ARCH = $(shell dpkg --print-architecture 2>/dev/null)
 DEB_OUT ?= .
 DEB_ROOT ?= $(RELEASE)/deb-root
-DEB := $(DEB_OUT)/kelvo_$(VERSION)_$(DEB_ARCH).deb
+DEB = $(DEB_OUT)/kelvo_$(VERSION)_$(DEB_ARCH).deb
 
 deb: release
 	rm -rf $(DEB_ROOT) $(DEB_ROOT)-shlibdeps
@@ -164,23 +190,20 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS := 3
 FUZZ_TARGETS := commands fen epd book tablebase config pgn
-PACKAGES += clang libclang-rt-14-dev
 
 .PHONY: fuzz fuzz-build fuzz-smoke
 
-$(FUZZ)/build.ninja: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF
+$(FUZZ)/CMakeCache.txt: | tools
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF
 
-fuzz-build: $(FUZZ)/build.ninja
-	cmake --build $(FUZZ) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+fuzz-build: $(FUZZ)/CMakeCache.txt
+	+cmake --build $(FUZZ) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 fuzz: fuzz-build
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz-smoke: fuzz-build
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
-
-test: fuzz-smoke
 
 # ---- Windows: the programs cross-compiled with MinGW-w64, tested under Wine, and packed in zips. ----
 # build/windows holds the 64-bit build, build/windows-i686 the 32-bit one (built, not tested: Debian's
@@ -193,27 +216,26 @@ WINDOWS_PROGRAMS := kelvo kelvo-book kelvo-tbgen
 # Wine in a prefix of the build's own, made once; quiet, and without the .NET and browser add-ons.
 WINE := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64
 WINESERVER := env WINEPREFIX=$(CURDIR)/$(WINDOWS)/wine /usr/lib/wine/wineserver
-PACKAGES += g++-mingw-w64-x86-64-posix wine64 zip unzip
 
 .PHONY: windows windows32 windows-zip windows32-zip windows-test
 
-$(WINDOWS)/build.ninja: | deps
-	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+$(WINDOWS)/CMakeCache.txt: | tools
+	cmake -S . -B $(WINDOWS) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-x86_64.cmake
 
 # The 32-bit compiler is installed when it is first asked for: no test needs it.
-$(WINDOWS32)/build.ninja: | deps
+$(WINDOWS32)/CMakeCache.txt: | tools
 	$(MAKE) deps PACKAGES=g++-mingw-w64-i686-posix
-	cmake -S . -B $(WINDOWS32) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF \
+	cmake -S . -B $(WINDOWS32) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 
-windows: $(WINDOWS)/build.ninja
-	cmake --build $(WINDOWS) --target $(WINDOWS_PROGRAMS)
+windows: $(WINDOWS)/CMakeCache.txt
+	+cmake --build $(WINDOWS) --target $(WINDOWS_PROGRAMS)
 
-windows32: $(WINDOWS32)/build.ninja
-	cmake --build $(WINDOWS32) --target $(WINDOWS_PROGRAMS)
+windows32: $(WINDOWS32)/CMakeCache.txt
+	+cmake --build $(WINDOWS32) --target $(WINDOWS_PROGRAMS)
 
-$(WINDOWS)/wine/system.reg: | deps
+$(WINDOWS)/wine/system.reg:
 	$(WINE) wineboot --init
 
 # The default book, made by the Windows book builder itself.
@@ -239,7 +261,7 @@ windows32-zip: windows32 $(WINDOWS)/book.bk
 # The unit tests, the perft suite, transcripts and a match under Wine, then the zip's listing; the
 # Windows book builder writes the same book as the Linux one.
 windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
-	cmake --build $(WINDOWS) --target unit_tests perft_suite bench
+	+cmake --build $(WINDOWS) --target unit_tests perft_suite bench
 	@# Wine's server with its services kept up from one program to the next (and a minute after the
 	@# last, unless one is up already): a program then starts in seconds on a busy machine, not ten.
 	$(WINESERVER) -p60 2>/dev/null || true
@@ -250,7 +272,31 @@ windows-test: windows $(WINDOWS)/wine/system.reg $(PLAY)/book.bk
 	test "$$(unzip -Z1 $(WINDOWS_ZIP) | LC_ALL=C sort | tr '\n' ' ')" = \
 	  "README.txt book.bk kelvo-book.exe kelvo-tbgen.exe kelvo.exe "
 
-test: windows-test
+# ---- Other systems: clang with LLVM's C++ library (macOS's), and 64-bit ARM Linux under QEMU. --------
+# Each builds GoogleTest from its sources (the packaged library is built for GCC's C++ library and for
+# x86-64) and runs the unit tests and the bench signature, the ARM build the perft suite too. The
+# libc++ build takes any warning for an error.
+LIBCXX := build/libcxx
+AARCH64 := build/aarch64
+GTEST_SOURCE := /usr/src/googletest/googletest
+
+.PHONY: libcxx-test aarch64-test
+
+$(LIBCXX)/CMakeCache.txt: | tools
+	CXX=clang++ cmake -S . -B $(LIBCXX) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS='-stdlib=libc++ -Werror' -DKELVO_GTEST_SOURCE=$(GTEST_SOURCE)
+
+libcxx-test: $(LIBCXX)/CMakeCache.txt
+	+cmake --build $(LIBCXX) --target kelvo kelvo-book bench unit_tests
+	ctest --test-dir $(LIBCXX) --output-on-failure --no-tests=error -L '^(unit|signature)$$'
+
+$(AARCH64)/CMakeCache.txt: | tools
+	cmake -S . -B $(AARCH64) -G '$(GENERATOR)' -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake
+
+aarch64-test: $(AARCH64)/CMakeCache.txt
+	+cmake --build $(AARCH64) --target kelvo kelvo-book kelvo-tbgen bench unit_tests perft_suite
+	ctest --test-dir $(AARCH64) --output-on-failure --no-tests=error -L '^(unit|perft|signature)$$'
 
 # The soak: many whole games under the real xboard interface, its board drawn on a virtual screen,
 # against the engines of Debian's packages, in both protocols, at short time controls (increment, moves

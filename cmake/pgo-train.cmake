@@ -1,9 +1,9 @@
 # The training run of the profile-guided build, run by the release build whenever a source changes:
 # configures and builds the instrumented bench in TRAIN, runs its short workload there with the
-# addresses fixed (the same sources give byte-identical records), and copies each record that changed
-# into PROFILE, touching its stamp in PROFILE/stamps, so that only the units whose records changed are
-# compiled again.
-foreach(variable SOURCE TRAIN PROFILE COMPILER ARCH)
+# addresses fixed where setarch can (the same sources then give byte-identical records), and copies
+# each record that changed into PROFILE, touching its stamp in PROFILE/stamps, so that only the units
+# whose records changed are compiled again.
+foreach(variable SOURCE TRAIN PROFILE COMPILER ARCH GENERATOR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "pgo-train.cmake needs -D${variable}=...")
   endif()
@@ -16,12 +16,17 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} -S ${SOURCE} -B ${TRAIN} -G Ninja -DCMAKE_BUILD_TYPE=Release
+run(${CMAKE_COMMAND} -S ${SOURCE} -B ${TRAIN} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_CXX_COMPILER=${COMPILER} -DKELVO_ARCH=${ARCH} -DKELVO_TESTS=OFF
     -DKELVO_PGO=GENERATE -DKELVO_PGO_DIR=${TRAIN}/profile)
 run(${CMAKE_COMMAND} --build ${TRAIN} --target bench)
 file(REMOVE_RECURSE ${TRAIN}/profile)
-execute_process(COMMAND setarch -R ${TRAIN}/bench --short OUTPUT_FILE ${TRAIN}/training.log RESULT_VARIABLE result)
+find_program(SETARCH setarch)
+set(fixed_addresses)
+if(SETARCH)
+  set(fixed_addresses ${SETARCH} -R)
+endif()
+execute_process(COMMAND ${fixed_addresses} ${TRAIN}/bench --short OUTPUT_FILE ${TRAIN}/training.log RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "training run: bench --short failed (${result}), see ${TRAIN}/training.log")
 endif()

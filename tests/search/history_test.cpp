@@ -83,7 +83,7 @@ TEST(IsValidMove, StoredMovesAgainstThePosition) {
 // Every legal move the generators give, and every evasion, passes the validity test in its position.
 TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
     InitEngineOnce();
-    std::ifstream file(SHARED_DATA "/perft.epd");
+    std::ifstream file(TEST_DATA "/perft.epd");
     ASSERT_TRUE(file);
     int positions = 0;
     for (std::string line; std::getline(file, line);) {

@@ -1,4 +1,4 @@
-// Every position of the shared perft file, to the deepest depth of at most about five million leaves
+// Every position of the perft file, to the deepest depth of at most about five million leaves
 // (every depth with KELVO_PERFT_FULL=1).
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +12,8 @@ TEST(PerftSuite, EveryPositionMatchesItsCounts) {
     InitEngineOnce();
     const bool full = std::getenv("KELVO_PERFT_FULL") != nullptr;
     const std::uint64_t limit = full ? ~std::uint64_t{0} : 5'500'000;
-    std::ifstream file(SHARED_DATA "/perft.epd");
-    ASSERT_TRUE(file) << SHARED_DATA "/perft.epd";
+    std::ifstream file(TEST_DATA "/perft.epd");
+    ASSERT_TRUE(file) << TEST_DATA "/perft.epd";
     std::string line;
     int positions = 0;
     while (std::getline(file, line)) {
