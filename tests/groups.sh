@@ -6,6 +6,8 @@
 # Usage: groups.sh RELEASE_FOLDER   (MAKE: the make that runs the build targets)
 #        groups.sh packages         (the Debian packages of every group, for make deps)
 set -u
+# Debian installs xboard and the chess engines in /usr/games, which a root shell may not have on its path.
+export PATH="$PATH:/usr/games"
 cd "$(dirname "$0")/.."
 
 # Name, title, what it needs, Debian packages. Needs: a command, file:PATH, label:L=WHAT (the release
