@@ -503,7 +503,7 @@ def xwd_to_png(xwd, png):
 
 
 @dataclass
-class MatchSpec:
+class MatchPlan:
     index: int
     opponent: str
     protocol: str
@@ -516,40 +516,40 @@ class MatchSpec:
         return f"{self.opponent.removeprefix('uci:')}, {self.protocol}, {self.control.name()}"
 
 
-def opening_slice(spec, folder, played):
+def opening_slice(plan, folder, played):
     """The match's own slice of the opening positions, each to be played with both colours, without
     the positions of the PLAYED games of its earlier parts."""
     if not OPENINGS.exists():
         return None
     lines = OPENINGS.read_text().splitlines()
-    first = spec.first_opening + played // 2
-    chosen = [lines[(first + i) % len(lines)] for i in range((spec.games - played + 1) // 2)]
+    first = plan.first_opening + played // 2
+    chosen = [lines[(first + i) % len(lines)] for i in range((plan.games - played + 1) // 2)]
     path = Path(folder) / "openings.epd"
     path.write_text("\n".join(chosen) + "\n")
     return path
 
 
-def run_match(spec, work, engine, screenshot=None):
+def run_match(plan, work, engine, screenshot=None):
     """Plays a match; the games that a dead opponent left are played in a new part, up to three parts.
     Part P of match I is played in match-I.P."""
     report = MatchReport()
-    left, part = spec.games, 0
+    left, part = plan.games, 0
     while left > 0 and part < 3 and not STOP.is_set():
-        folder = Path(work) / f"match-{spec.index}.{part}"
+        folder = Path(work) / f"match-{plan.index}.{part}"
         folder.mkdir(parents=True)
-        play_match(folder, engine, spec.protocol, spec.opponent, left, spec.control,
-                   opening_slice(spec, folder, spec.games - left), screenshot if part == 0 else None)
-        first_game = spec.first_game + spec.games - left
-        played = read_match(folder, left, spec.control, first_game)
-        (folder / "spec.txt").write_text(f"{spec.opponent}\n{spec.protocol}\n{spec.control.options}\n{left}\n"
+        play_match(folder, engine, plan.protocol, plan.opponent, left, plan.control,
+                   opening_slice(plan, folder, plan.games - left), screenshot if part == 0 else None)
+        first_game = plan.first_game + plan.games - left
+        played = read_match(folder, left, plan.control, first_game)
+        (folder / "plan.txt").write_text(f"{plan.opponent}\n{plan.protocol}\n{plan.control.options}\n{left}\n"
                                          f"{first_game}\n")
         report.extend(played)
         left = played.unplayed
         part += 1
     if left > 0 and not STOP.is_set():
         report.faults.append(("unfinished", f"{left} games unplayed"))
-    if screenshot and (Path(work) / f"match-{spec.index}.0" / "screen.xwd").exists():
-        xwd_to_png(Path(work) / f"match-{spec.index}.0" / "screen.xwd", screenshot)
+    if screenshot and (Path(work) / f"match-{plan.index}.0" / "screen.xwd").exists():
+        xwd_to_png(Path(work) / f"match-{plan.index}.0" / "screen.xwd", screenshot)
     return report
 
 
@@ -589,18 +589,18 @@ def loss_text(losses):
 
 
 def print_results(groups, show_games):
-    """GROUPS: a list of (title, [(spec, report)]). Returns the faults, (kind, detail, match)."""
+    """GROUPS: a list of (title, [(plan, report)]). Returns the faults, (kind, detail, match)."""
     faults = []
     for title, matches in groups:
         report = MatchReport()
-        for spec, played in matches:
+        for plan, played in matches:
             report.extend(played)
         counted = [g for g in report.games if not g.void]
         print(f"== {title}: {len(counted)} games")
         if show_games:
-            for spec, played in matches:
+            for plan, played in matches:
                 for g in played.games:
-                    print(f"  {spec.opponent.removeprefix('uci:'):<9} {g.line()}")
+                    print(f"  {plan.opponent.removeprefix('uci:'):<9} {g.line()}")
         engine_losses = [l for l in report.time_losses if l.side == "engine"]
         opponent_losses = [l for l in report.time_losses if l.side == "opponent"]
         print(f"  time losses: engine {len(engine_losses)}: {loss_text(engine_losses)}")
@@ -611,8 +611,8 @@ def print_results(groups, show_games):
             print(line)
         for failure in report.opponent_failures:
             print(f"  opponent failure: {failure}")
-        faults += [(kind, detail, f"match {spec.index} ({spec.label()})")
-                   for spec, played in matches for kind, detail in played.faults]
+        faults += [(kind, detail, f"match {plan.index} ({plan.label()})")
+                   for plan, played in matches for kind, detail in played.faults]
     return faults
 
 
@@ -632,25 +632,25 @@ def print_faults(faults):
             print(f"  {where}: {kind}: {detail}")
 
 
-def run_all(specs, engine, jobs, keep=None, screenshot=None, progress=True):
+def run_all(plans, engine, jobs, keep=None, screenshot=None, progress=True):
     """Plays the matches, JOBS at once, in a fresh temporary folder with a copy of the engine, so that
-    a build meanwhile changes nothing. Returns [(spec, report)] in the order of SPECS."""
+    a build meanwhile changes nothing. Returns [(plan, report)] in the order of PLANS."""
     work = Path(tempfile.mkdtemp(prefix="kelvo-games-"))
     copy = work / Path(engine).name
     shutil.copy2(engine, copy)
     results = {}
 
-    def one(spec):
-        report = run_match(spec, work, copy, screenshot if spec is specs[0] else None)
+    def one(plan):
+        report = run_match(plan, work, copy, screenshot if plan is plans[0] else None)
         if progress and not STOP.is_set():
             faults = len(report.faults)
-            print(f"{time.strftime('%H:%M:%S')} match {spec.index}: {spec.label()}: {spec.games} games, "
+            print(f"{time.strftime('%H:%M:%S')} match {plan.index}: {plan.label()}: {plan.games} games, "
                   f"{faults} faults, {len(report.opponent_failures)} opponent failures", flush=True)
         return report
 
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-            futures = {pool.submit(one, spec): spec for spec in specs}
+            futures = {pool.submit(one, plan): plan for plan in plans}
             for future in concurrent.futures.as_completed(futures):
                 results[futures[future].index] = future.result()
     finally:
@@ -661,8 +661,8 @@ def run_all(specs, engine, jobs, keep=None, screenshot=None, progress=True):
             for folder in work.glob("match-*"):
                 shutil.copytree(folder, keep / folder.name, dirs_exist_ok=True,
                                 ignore=shutil.ignore_patterns("Xvfb_screen*"))
-        faulty = [f for spec in specs if results.get(spec.index) and results[spec.index].faults
-                  for f in work.glob(f"match-{spec.index}.*")]
+        faulty = [f for plan in plans if results.get(plan.index) and results[plan.index].faults
+                  for f in work.glob(f"match-{plan.index}.*")]
         if faulty and not keep:
             # The folders of failed matches are kept for a look.
             kept = Path(tempfile.mkdtemp(prefix="kelvo-faults-"))
@@ -670,7 +670,7 @@ def run_all(specs, engine, jobs, keep=None, screenshot=None, progress=True):
                 shutil.copytree(folder, kept / folder.name, ignore=shutil.ignore_patterns("Xvfb_screen*"))
             print(f"matches with faults kept in {kept}")
         shutil.rmtree(work, ignore_errors=True)
-    return [(spec, results[spec.index]) for spec in specs if spec.index in results]
+    return [(plan, results[plan.index]) for plan in plans if plan.index in results]
 
 
 def share(total, count):
@@ -678,26 +678,26 @@ def share(total, count):
     return [total // count + (1 if i < total % count else 0) for i in range(count)]
 
 
-def lay_out(specs, opening=0):
+def lay_out(plans, opening=0):
     """Each match its own slice of the opening positions, and its own game numbers."""
     game = 1
-    for spec in specs:
-        spec.first_opening, spec.first_game = opening, game
-        opening += (spec.games + 1) // 2
-        game += spec.games
-    return specs
+    for plan in plans:
+        plan.first_opening, plan.first_game = opening, game
+        opening += (plan.games + 1) // 2
+        game += plan.games
+    return plans
 
 
 def command_match(args):
     control = Control.parse(args.control)
-    specs = [MatchSpec(i, args.opponent, args.protocol, control, n)
+    plans = [MatchPlan(i, args.opponent, args.protocol, control, n)
              for i, n in enumerate(share(args.games, args.jobs)) if n > 0]
-    lay_out(specs, args.opening)
-    played = run_all(specs, args.engine, args.jobs, args.keep, args.screenshot)
+    lay_out(plans, args.opening)
+    played = run_all(plans, args.engine, args.jobs, args.keep, args.screenshot)
     faults = print_results([(f"{args.opponent.removeprefix('uci:')}, {args.protocol}, {control.name()}",
                              played)], True)
     print_faults(faults)
-    return 1 if faults or len(played) < len(specs) else 0
+    return 1 if faults or len(played) < len(plans) else 0
 
 
 def soak_plan(total):
@@ -706,28 +706,28 @@ def soak_plan(total):
     opponents turning, so that the games that some matches get over others cover them all alike."""
     controls = [Control.parse(c) for c in SOAK_CONTROLS]
     count = len(SOAK_OPPONENTS) * len(PROTOCOLS) * len(controls)
-    specs = []
+    plans = []
     for rank in range(count):
         control = rank % len(controls)
         protocol = rank // len(controls) % len(PROTOCOLS)
         opponent = (rank // (len(controls) * len(PROTOCOLS)) + control) % len(SOAK_OPPONENTS)
         games = total // count + (1 if rank < total % count else 0)
         if games:
-            specs.append(MatchSpec(rank, SOAK_OPPONENTS[opponent], PROTOCOLS[protocol], controls[control], games))
-    return lay_out(specs)
+            plans.append(MatchPlan(rank, SOAK_OPPONENTS[opponent], PROTOCOLS[protocol], controls[control], games))
+    return lay_out(plans)
 
 
 def command_soak(args):
     controls = [Control.parse(c) for c in SOAK_CONTROLS]
-    specs = soak_plan(args.games)
-    print(f"Soak: {args.games} games in {len(specs)} matches, {args.jobs} at a time", flush=True)
-    played = run_all(specs, args.engine, args.jobs, args.keep)
+    plans = soak_plan(args.games)
+    print(f"Soak: {args.games} games in {len(plans)} matches, {args.jobs} at a time", flush=True)
+    played = run_all(plans, args.engine, args.jobs, args.keep)
     print("\n== Soak summary")
-    games = [(spec, g) for spec, report in played for g in report.games if not g.void]
+    games = [(plan, g) for plan, report in played for g in report.games if not g.void]
     print(f"games: {len(games)}")
     print(f"{'opponent':<12} {'games':>6} {'wins':>6} {'draws':>6} {'losses':>6}   (the engine's)")
     for opponent in SOAK_OPPONENTS:
-        mine = [g for spec, g in games if spec.opponent == opponent]
+        mine = [g for plan, g in games if plan.opponent == opponent]
         wins = sum(1 for g in mine if g.result == ("1-0" if g.colour == "white" else "0-1"))
         draws = sum(1 for g in mine if g.result == "1/2-1/2")
         losses = sum(1 for g in mine if g.result == ("0-1" if g.colour == "white" else "1-0"))
@@ -739,7 +739,7 @@ def command_soak(args):
     voided = sum(1 for _, r in played for g in r.games if g.void)
     print(f"opponent failures {failures} (games voided {voided})")
     print_faults(faults)
-    if STOP.is_set() and len(played) < len(specs):
+    if STOP.is_set() and len(played) < len(plans):
         return 1
     if not faults:
         print("no faults")
@@ -748,21 +748,21 @@ def command_soak(args):
 
 def command_gui_test(args):
     control = Control.parse("-tc 0:20 -inc 0 -mps 0")
-    specs = lay_out([MatchSpec(0, "fairymax", "xboard", control, args.games),
-                             MatchSpec(1, "fairymax", "uci", control, args.games)])
-    played = run_all(specs, args.engine, 1, progress=False)
+    plans = lay_out([MatchPlan(0, "fairymax", "xboard", control, args.games),
+                             MatchPlan(1, "fairymax", "uci", control, args.games)])
+    played = run_all(plans, args.engine, 1, progress=False)
     failed = 0
-    for spec, report in played:
-        print(f"== {spec.protocol} mode: {len(report.games)} games")
+    for plan, report in played:
+        print(f"== {plan.protocol} mode: {len(report.games)} games")
         for g in report.games:
             print(f"  {g.line()}")
         if report.faults:
             failed += 1
-            print(f"FAILED: {spec.protocol} mode")
+            print(f"FAILED: {plan.protocol} mode")
             for kind, detail in report.faults[:20]:
                 print(f"  fault {kind}: {detail}")
-    failed += len(specs) - len(played)
-    print(f"{len(specs) - failed} passed, {failed} failed")
+    failed += len(plans) - len(played)
+    print(f"{len(plans) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
@@ -770,13 +770,13 @@ def command_report(args):
     groups = []
     for i, name in enumerate(args.folders):
         folder = Path(name)
-        described = (read(folder / "spec.txt") or "").splitlines()
+        described = (read(folder / "plan.txt") or "").splitlines()
         if len(described) < 5:
-            sys.exit(f"{folder}: not the folder of a match (no spec.txt)")
+            sys.exit(f"{folder}: not the folder of a match (no plan.txt)")
         opponent, protocol, options, games, first_game = described[:5]
-        spec = MatchSpec(i, opponent, protocol, Control.parse(options), int(games))
-        groups.append((f"{folder.name}: {spec.label()}",
-                       [(spec, read_match(folder, spec.games, spec.control, int(first_game)))]))
+        plan = MatchPlan(i, opponent, protocol, Control.parse(options), int(games))
+        groups.append((f"{folder.name}: {plan.label()}",
+                       [(plan, read_match(folder, plan.games, plan.control, int(first_game)))]))
     faults = print_results(groups, True)
     print_faults(faults)
     return 1 if faults else 0

@@ -113,16 +113,16 @@ class Parts(unittest.TestCase):
     def test_soak_plan_covers_every_opponent_protocol_and_control(self):
         for total in (16, 100, 1000):
             with self.subTest(total=total):
-                specs = games.soak_plan(total)
-                self.assertEqual(sum(s.games for s in specs), total)
-                self.assertLessEqual(max(s.games for s in specs) - min(s.games for s in specs), 1)
-                kinds = {(s.control.options, s.protocol) for s in specs}
+                plans = games.soak_plan(total)
+                self.assertEqual(sum(s.games for s in plans), total)
+                self.assertLessEqual(max(s.games for s in plans) - min(s.games for s in plans), 1)
+                kinds = {(s.control.options, s.protocol) for s in plans}
                 self.assertEqual(kinds, {(c, p) for c in games.SOAK_CONTROLS for p in games.PROTOCOLS})
-                self.assertEqual({s.opponent for s in specs}, set(games.SOAK_OPPONENTS))
+                self.assertEqual({s.opponent for s in plans}, set(games.SOAK_OPPONENTS))
                 # Each match its own slice of the opening positions and its own game numbers.
-                openings = [o for s in specs for o in range(s.first_opening, s.first_opening + (s.games + 1) // 2)]
+                openings = [o for s in plans for o in range(s.first_opening, s.first_opening + (s.games + 1) // 2)]
                 self.assertEqual(len(set(o % 384 for o in openings)), min(384, len(openings)))
-                numbers = [g for s in specs for g in range(s.first_game, s.first_game + s.games)]
+                numbers = [g for s in plans for g in range(s.first_game, s.first_game + s.games)]
                 self.assertEqual(numbers, list(range(1, total + 1)))
 
 if __name__ == "__main__":
