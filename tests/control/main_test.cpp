@@ -17,12 +17,13 @@ TEST(CommandLine, BenchPrintsTheSignatureAndTouchesNoFile) {
     const fs::path folder = base / "work";
     fs::remove_all(base);
     fs::create_directories(folder);
-    const std::string output = (base / "output.txt").string();
-    EXPECT_EQ(RunInFolder(folder, KELVO_BINARY, "bench < /dev/null > '" + output + "'"), 0);
+    // Input and output beside the folder, by paths that both sh and cmd read.
+    std::ofstream(base / "input.txt").close();
+    EXPECT_EQ(RunInFolder(folder, KELVO_BINARY, "bench < ../input.txt > ../output.txt"), 0);
     EXPECT_TRUE(fs::is_empty(folder));
     std::string text;
     {
-        std::ifstream file(output);
+        std::ifstream file(base / "output.txt");
         std::stringstream content;
         content << file.rdbuf();
         text = content.str();
