@@ -88,7 +88,9 @@ OPPONENT_FAILURE = re.compile(r"^\d+ <second *: tellusererror POLYGLOT")
 SOAK_OPPONENTS = ("fairymax", "phalanx", "sjeng", "uci:gnuchess -u")
 PROTOCOLS = ("xboard", "uci")
 # Time controls as xboard options, with their names. An increment of -1 leaves xboard's classical
-# control, moves per period, in force.
+# control, moves per period, in force. Polyglot (2.0.4) passes whole seconds of increment only: in UCI
+# mode "go" tells no increment at 1 s + 0.1 s, so the engine plays that game as 1 s sudden death while
+# its clock still gains the tenth a move.
 SOAK_CONTROLS = ("-tc 0:01 -inc 0.1 -mps 0", "-tc 0:03 -inc -1 -mps 20", "-tc 0:04 -inc 0 -mps 0",
                  "-tc 0:05 -inc 0 -mps 0")
 
