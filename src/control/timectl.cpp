@@ -195,7 +195,19 @@ static void MeasureInterfaceCost(std::int64_t chargeMs, std::int64_t elapsedMs) 
     EstimateInterfaceCost();
 }
 
+// xboard counts a period's moves by the game's full moves. In a game set up with Black to move, White's
+// half of the first full move counts as played: White's first period is a move short, and the engine that
+// plays White there would otherwise spend its clock as if one more move were to come before the next time
+// is added.
+static void FollowInterfacePeriod() {
+    const bool whitesFirstMove = gameRecordTop == 1 && gameRecord[0].side == Black && sideToMove == White;
+    if (xboardMode && timeMode == TimeModeSession && movesPerSession > 1 && whitesFirstMove &&
+        movesLeft == movesPerSession)
+        movesLeft = movesPerSession - 1;
+}
+
 void StartEngineTurn() {
+    FollowInterfacePeriod();
     turnClock = lastToldClock;
     lastToldClock.told = false;
     turnSide = sideToMove;

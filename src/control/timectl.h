@@ -47,9 +47,9 @@ void ComputeTimeBudget();
 // the increment it adds after each move, both in milliseconds.
 void ClockTold(std::int64_t clockMs, std::int64_t incrementMs);
 
-// The engine's turn begins. When its previous move was the one before in this game, the clock told since
-// shows what the interface charged for that move: beyond the engine's own time for it, a measurement of
-// the interface's cost.
+// The engine's turn begins. Its moves left in the period are counted as xboard counts them. When its
+// previous move was the one before in this game, the clock told since shows what the interface charged for
+// that move: beyond the engine's own time for it, a measurement of the interface's cost.
 void StartEngineTurn();
 
 // The engine's move of this turn is played and printed, elapsedMs after the turn began.

@@ -423,6 +423,42 @@ TEST(InterfaceCost, BudgetsSetTheCostAside) {
     }
 }
 
+// xboard adds a period's time when the game's full move number reaches the end of the period. In a game set
+// up with Black to move, White's first period is therefore a move short; every other period is whole. The
+// engine's last move of a period, the one that keeps only 30 % of the clock in reserve, must be the move
+// after which xboard adds the time.
+TEST(TimeBudget, PeriodsEndWhereXboardAddsTheTime) {
+    struct PeriodCase {
+        const char* name;
+        const char* fen;
+        Side engine;
+        std::vector<int> lastMoves;  // the engine's moves, counted from 1, that end a period
+    };
+    const char* const whiteFirst = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const char* const blackFirst = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1";
+    const PeriodCase cases[] = {
+        {"White to move, engine White", whiteFirst, White, {20, 40}},
+        {"White to move, engine Black", whiteFirst, Black, {20, 40}},
+        {"Black to move, engine White", blackFirst, White, {19, 39}},
+        {"Black to move, engine Black", blackFirst, Black, {20, 40}},
+    };
+    for (const PeriodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostGame game(false, 20, 3000, 0);
+        ExecuteCommand(std::string("setboard ") + c.fen);
+        if (sideToMove != c.engine) game.OpponentMove();
+        std::vector<int> lastMoves;
+        for (int move = 1; move <= 45; move++) {
+            game.TellClock(30000);
+            game.StartTurn();
+            if (movesLeft == 0) lastMoves.push_back(move);  // the budget was this period's last share
+            game.Move(100);
+            game.OpponentMove();
+        }
+        EXPECT_EQ(lastMoves, c.lastMoves);
+    }
+}
+
 // A clock that does not cover what the interface will charge for the moves to come leaves nothing to search
 // for: the engine still moves, at once, at its first clock reading.
 TEST(InterfaceCost, ClockShortOfTheCostGivesTheShortestSearch) {
