@@ -35,7 +35,9 @@ the wrapper the engine runs under records.
 
 Faults of the engine:
   illegal-move   xboard forfeited the engine for a move it refused;
-  time-loss      the engine lost on time (an engine that stops answering loses this way too);
+  time-loss      the engine lost on time (an engine that stops answering loses this way too), but
+                 for a flag at sudden death that the interface's charges forced (see interface_flag):
+                 such a flag is reported with the time losses, marked "forced";
   crash          the engine's process ended with a failure status or a signal;
   disconnection  xboard or polyglot lost the connection to the engine during the match;
   refused-line   the engine refused a line of the interface (a move, a position, a command);
@@ -79,6 +81,9 @@ OPENINGS = HERE.parent / "data" / "openings.epd"
 FAULT_KINDS = ("illegal-move", "time-loss", "crash", "disconnection", "refused-line", "false-claim",
                "unfinished")
 RESULTS = ("1-0", "0-1", "1/2-1/2")
+# A flag at sudden death after this share of the moves that the clock buys at the interface's charge
+# for a move made at once is the interface's (see interface_flag).
+FORCED_SHARE = 0.85
 # The virtual screen: the board that xboard draws fits in it with room to spare.
 SCREEN = "1280x1024x24"
 # An opponent's adapter reporting that the opponent died.
@@ -162,6 +167,8 @@ class TimeLoss:
     move: int
     colour: str
     comment: str
+    played: int = 0       # the side's moves in the game, the one it was on included
+    forced: bool = False  # by the interface's charges: see interface_flag
 
 
 @dataclass
@@ -262,9 +269,7 @@ def parse_debug(text, games, control, first_game=1):
                 elif "on time" in comment and result != "1/2-1/2":
                     loser = "first" if lost else "second"
                     count = moves[loser] + (0 if last_mover == loser else 1)
-                    loss = TimeLoss(sides[loser], number, move_number(loser, count), colour(loser), comment)
-                    if lost:
-                        report.faults.append(("time-loss", f"game {number}, move {loss.move}: {comment}"))
+                    loss = TimeLoss(sides[loser], number, move_number(loser, count), colour(loser), comment, count)
                     if lost or not void:
                         report.time_losses.append(loss)
                 elif lost and re.search(r"invalid move|[Ii]llegal move", comment):
@@ -287,11 +292,30 @@ def parse_debug(text, games, control, first_game=1):
             if side in turn:
                 before, own, sent = turn.pop(side)
                 charging[side] = (before, own, stamp - sent, move_number(side, moves[side]))
+    for loss in report.time_losses:
+        loss.forced = interface_flag(control, report.timings, loss)
+        if loss.side == "engine" and not loss.forced:
+            report.faults.append(("time-loss", f"game {loss.game}, move {loss.move}: {loss.comment}"))
     if finished < games and report.opponent_failures:
         report.unplayed = games - finished
     elif finished < games:
         report.faults.append(("unfinished", f"{finished} of {games} games finished"))
     return report
+
+
+def interface_flag(control, timings, loss):
+    """Whether a flag at sudden death came from the interface's charges rather than the side's thinking.
+    With the board drawn xboard charges every move some 7 to 10 cs, however fast the reply: 5 s a game
+    lasts about 60 moves of a side that never thinks. A flag is the interface's when the side had played
+    at least FORCED_SHARE of the moves that its clock buys at its median charge for a move made at once
+    (its own time at most 1 cs) in the match. A side that had spent more of its clock on thinking flags
+    earlier, and that stays its fault."""
+    if control.increment or control.moves:
+        return False
+    instant = [t.charged for t in timings if t.side == loss.side and t.own is not None and t.own <= 1]
+    if not instant:
+        return False
+    return loss.played >= FORCED_SHARE * control.base / max(1, median(instant))
 
 
 def engine_refusals(debug, polyglot_log):
@@ -587,7 +611,9 @@ def median(values):
 
 
 def loss_text(losses):
-    return ", ".join(f"game {l.game} move {l.move} ({l.colour})" for l in losses) or "none"
+    forced = sum(1 for l in losses if l.forced)
+    text = ", ".join(f"game {l.game} move {l.move} ({l.colour}{', forced' if l.forced else ''})" for l in losses)
+    return f"{len(losses)} ({forced} forced by the interface): {text or 'none'}"
 
 
 def print_results(groups, show_games):
@@ -605,8 +631,8 @@ def print_results(groups, show_games):
                     print(f"  {plan.opponent.removeprefix('uci:'):<9} {g.line()}")
         engine_losses = [l for l in report.time_losses if l.side == "engine"]
         opponent_losses = [l for l in report.time_losses if l.side == "opponent"]
-        print(f"  time losses: engine {len(engine_losses)}: {loss_text(engine_losses)}")
-        print(f"               opponent {len(opponent_losses)}: {loss_text(opponent_losses)}")
+        print(f"  time losses: engine {loss_text(engine_losses)}")
+        print(f"               opponent {loss_text(opponent_losses)}")
         print("  interface cost per move (cs, median/90th percentile): charged to the clock, own time (last "
               "thinking line),\n  seen (xboard's stamps from its last line to the side to the move), cost = charged - own")
         for line in cost_lines(report.timings):

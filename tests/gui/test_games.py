@@ -31,6 +31,9 @@ class RecordedMatches(unittest.TestCase):
                                    (first + 2, "white", "0-1", False)],
                                   [("opponent", first, 43, "black"), ("engine", first + 2, 44, "white")]))
                 self.assertEqual(report.faults, [("time-loss", f"game {first + 2}, move 44: {{Black wins on time}}")])
+                # Both flags fell well short of the 55 moves that 5 s buys at the 9 cs charged for a move
+                # made at once: neither is the interface's.
+                self.assertEqual([(l.played, l.forced) for l in report.time_losses], [(43, False), (43, False)])
                 self.assertEqual(report.unplayed, 0)
 
     def test_clock_charged_own_time_and_wait_of_each_move(self):
@@ -104,6 +107,24 @@ class Parts(unittest.TestCase):
         self.assertEqual(games.unfinished_pgn(pgn), [])
         self.assertEqual(games.unfinished_pgn(pgn.replace('[Result "0-1"]', '[Result "*"]', 1)),
                          [("unfinished", '[Result "*"]')])
+
+    def test_flags_forced_by_the_interface(self):
+        # The side's moves at 4 s a game: 20 made at once and charged 8 cs each, so the clock buys 50
+        # such moves and a flag after 43 of them (85 %) is the interface's.
+        def moves(own, count=20, charged=8):
+            return [games.Timing("engine", 1, m, 400, charged, own, 80) for m in range(1, count + 1)]
+        sudden_death = games.Control.parse("-tc 0:04 -inc 0 -mps 0")
+        cases = [("late flag, moves made at once", sudden_death, moves(0), 43, True),
+                 ("earlier flag", sudden_death, moves(0), 42, False),
+                 ("1 cs of its own still counts as at once", sudden_death, moves(1), 43, True),
+                 ("no move known to be made at once", sudden_death, moves(None) + moves(2), 49, False),
+                 ("another side's moves", sudden_death, [games.Timing("opponent", 1, 1, 400, 8, 0, 80)], 49, False),
+                 ("increment", games.Control.parse("-tc 0:04 -inc 0.1 -mps 0"), moves(0), 49, False),
+                 ("moves per period", games.Control.parse("-tc 0:04 -inc -1 -mps 20"), moves(0), 49, False)]
+        for name, control, timings, played, forced in cases:
+            with self.subTest(name):
+                loss = games.TimeLoss("engine", 1, played, "white", "{Black wins on time}", played)
+                self.assertEqual(games.interface_flag(control, timings, loss), forced)
 
     def test_percentiles(self):
         values = [7, 1, 9, 3, 5, 2, 8, 4, 6, 10]
