@@ -59,16 +59,18 @@ static bool ReadLine(std::string& line) {
     return true;
 }
 
-void MainLoop() {
-    for (;;) {
-        if (!engineToMove || forceMode) {
-            if (!ReadLine(inputLine)) return;
-            ExecuteCommand(inputLine);
-            continue;
-        }
-        if (quitRequested) return;
+bool ServeLine(const std::string& line) {
+    ExecuteCommand(line);
+    if (engineToMove && !forceMode) {
+        if (quitRequested) return false;
         PlayEngineMove();
     }
+    return true;
+}
+
+void MainLoop() {
+    while (ReadLine(inputLine))
+        if (!ServeLine(inputLine)) return;
 }
 
 static void PrintResultClaims() {

@@ -28,7 +28,11 @@ void StartUp();
 // FixedSeed, the default configuration's table sizes without resignation, no tablebases.
 void StartUpWithoutFiles();
 
-// Reads and interprets commands until "quit" or the end of the input.
+// One line of input: the command interpreted, then the engine's move if the command asked for one.
+// False when the line ends the program ("quit"). The console's loop and the Web Worker both feed it.
+bool ServeLine(const std::string& line);
+
+// Reads lines of standard input and serves each until "quit" or the end of the input.
 void MainLoop();
 
 // The engine's turn: a book move, or a search under the time budget; plays and prints the move,
