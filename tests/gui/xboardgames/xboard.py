@@ -16,7 +16,9 @@ from .records import OPPONENT_FAILURE
 # The virtual screen: the board that xboard draws fits in it with room to spare.
 SCREEN = "1280x1024x24"
 
+# Set when the harness ends or is stopped: no match starts after it.
 STOP = threading.Event()
+# The matches playing, {process group: folder}, and the display number the next one tries first.
 _running = {}
 _running_lock = threading.Lock()
 _display = [100]
