@@ -8,10 +8,12 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import games  # noqa: E402
+from xboardgames import figures, records  # noqa: E402
+from xboardgames.control import Control  # noqa: E402
+from xboardgames.plans import PROTOCOLS, SOAK_CONTROLS, SOAK_OPPONENTS, opening_positions, soak_plan  # noqa: E402
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
-FIVE_SECONDS = games.Control.parse("-tc 0:05 -inc 0 -mps 0")
+FIVE_SECONDS = Control.parse("-tc 0:05 -inc 0 -mps 0")
 
 
 def summary(report):
@@ -25,7 +27,7 @@ class RecordedMatches(unittest.TestCase):
         # with Black to move, after 43. Re4+ Kh3. A later part of a match numbers its games on.
         for first in (1, 4):
             with self.subTest(first_game=first):
-                report = games.read_match(FIXTURES / "flags-xboard", 3, FIVE_SECONDS, first)
+                report = records.read_match(FIXTURES / "flags-xboard", 3, FIVE_SECONDS, first)
                 self.assertEqual(summary(report),
                                  ([(first, "white", "1-0", False), (first + 1, "black", "0-1", False),
                                    (first + 2, "white", "0-1", False)],
@@ -37,7 +39,7 @@ class RecordedMatches(unittest.TestCase):
                 self.assertEqual(report.unplayed, 0)
 
     def test_clock_charged_own_time_and_wait_of_each_move(self):
-        report = games.read_match(FIXTURES / "flags-xboard", 3, FIVE_SECONDS)
+        report = records.read_match(FIXTURES / "flags-xboard", 3, FIVE_SECONDS)
         # Game 1: the engine's first move, from 500 to 484 with 7 cs in its thinking line, 160 ms
         # after "go"; then Phalanx's, from 500 to 489 with 6 cs, 109 ms after "go".
         first_two = [(t.side, t.game, t.move, t.clock, t.charged, t.own, t.seen) for t in report.timings[:2]]
@@ -55,7 +57,7 @@ class RecordedMatches(unittest.TestCase):
         debug = (FIXTURES / "opponent-death-uci" / "debug.txt").read_text()
         death = "9558 <second: tellusererror POLYGLOT: pipex_exit(): gnuchess -u: child terminated with signal 15."
         self.assertIn(death, debug)
-        report = games.read_match(FIXTURES / "opponent-death-uci", 2, FIVE_SECONDS)
+        report = records.read_match(FIXTURES / "opponent-death-uci", 2, FIVE_SECONDS)
         self.assertEqual(summary(report), ([(1, "white", "1-0", True)], []))
         self.assertEqual(report.opponent_failures,
                          ["POLYGLOT: pipex_exit(): gnuchess -u: child terminated with signal 15."])
@@ -67,7 +69,7 @@ class RecordedMatches(unittest.TestCase):
                       [("disconnection", death[death.index("POLYGLOT"):]), ("unfinished", "1 of 2 games finished")])}
         for line, (played, faults) in cases.items():
             with self.subTest(line=line):
-                report = games.parse_debug(debug.replace(death, line), 2, FIVE_SECONDS)
+                report = records.parse_debug(debug.replace(death, line), 2, FIVE_SECONDS)
                 self.assertEqual(summary(report)[0], played)
                 self.assertEqual((report.faults, report.unplayed, report.opponent_failures), (faults, 0, []))
 
@@ -78,7 +80,7 @@ class RecordedMatches(unittest.TestCase):
                  "refused-uci": "info string Illegal position: the side not to move is in check"}
         for folder, refusal in cases.items():
             with self.subTest(folder=folder):
-                report = games.read_match(FIXTURES / folder, 1, FIVE_SECONDS)
+                report = records.read_match(FIXTURES / folder, 1, FIVE_SECONDS)
                 self.assertEqual(summary(report), ([(1, "white", "1/2-1/2", False)], []))
                 self.assertEqual(report.faults, [("refused-line", refusal)])
 
@@ -92,57 +94,58 @@ class Parts(unittest.TestCase):
                  ("-tc 2 -inc 1 -mps 0", 12000, 100, 0, "120 s + 1 s a move", [(12000, 12000, 100)])]
         for options, base, increment, moves, name, charges in cases:
             with self.subTest(options=options):
-                control = games.Control.parse(options)
+                control = Control.parse(options)
                 self.assertEqual((control.base, control.increment, control.moves, control.name()),
                                  (base, increment, moves, name))
                 self.assertEqual([control.charge(b, a) for b, a, _ in charges], [c for _, _, c in charges])
 
     def test_exit_statuses_and_saved_results(self):
-        self.assertEqual(games.crashes("0\n139\n1\n"),
+        self.assertEqual(records.crashes("0\n139\n1\n"),
                          [("crash", "exit status 139 (signal 11)"), ("crash", "exit status 1")])
         # A match the harness stopped ends its engine with SIGTERM or SIGKILL; other ends still count.
-        self.assertEqual(games.crashes("143\n137\n134\n", stopped=True), [("crash", "exit status 134 (signal 6)")])
-        self.assertEqual(len(games.crashes("143\n", stopped=False)), 1)
+        self.assertEqual(records.crashes("143\n137\n134\n", stopped=True), [("crash", "exit status 134 (signal 6)")])
+        self.assertEqual(len(records.crashes("143\n", stopped=False)), 1)
         pgn = (FIXTURES / "flags-xboard" / "games.pgn").read_text()
-        self.assertEqual(games.unfinished_pgn(pgn), [])
-        self.assertEqual(games.unfinished_pgn(pgn.replace('[Result "0-1"]', '[Result "*"]', 1)),
+        self.assertEqual(records.unfinished_pgn(pgn), [])
+        self.assertEqual(records.unfinished_pgn(pgn.replace('[Result "0-1"]', '[Result "*"]', 1)),
                          [("unfinished", '[Result "*"]')])
 
     def test_flags_forced_by_the_interface(self):
         # The side's moves at 4 s a game: 20 made at once and charged 8 cs each, so the clock buys 50
         # such moves and a flag after 43 of them (85 %) is the interface's.
         def moves(own, count=20, charged=8):
-            return [games.Timing("engine", 1, m, 400, charged, own, 80) for m in range(1, count + 1)]
-        sudden_death = games.Control.parse("-tc 0:04 -inc 0 -mps 0")
+            return [records.Timing("engine", 1, m, 400, charged, own, 80) for m in range(1, count + 1)]
+        sudden_death = Control.parse("-tc 0:04 -inc 0 -mps 0")
         cases = [("late flag, moves made at once", sudden_death, moves(0), 43, True),
                  ("earlier flag", sudden_death, moves(0), 42, False),
                  ("1 cs of its own still counts as at once", sudden_death, moves(1), 43, True),
                  ("no move known to be made at once", sudden_death, moves(None) + moves(2), 49, False),
-                 ("another side's moves", sudden_death, [games.Timing("opponent", 1, 1, 400, 8, 0, 80)], 49, False),
-                 ("increment", games.Control.parse("-tc 0:04 -inc 0.1 -mps 0"), moves(0), 49, False),
-                 ("moves per period", games.Control.parse("-tc 0:04 -inc -1 -mps 20"), moves(0), 49, False)]
+                 ("another side's moves", sudden_death, [records.Timing("opponent", 1, 1, 400, 8, 0, 80)], 49, False),
+                 ("increment", Control.parse("-tc 0:04 -inc 0.1 -mps 0"), moves(0), 49, False),
+                 ("moves per period", Control.parse("-tc 0:04 -inc -1 -mps 20"), moves(0), 49, False)]
         for name, control, timings, played, forced in cases:
             with self.subTest(name):
-                loss = games.TimeLoss("engine", 1, played, "white", "{Black wins on time}", played)
-                self.assertEqual(games.interface_flag(control, timings, loss), forced)
+                loss = records.TimeLoss("engine", 1, played, "white", "{Black wins on time}", played)
+                self.assertEqual(records.interface_flag(control, timings, loss), forced)
 
     def test_percentiles(self):
         values = [7, 1, 9, 3, 5, 2, 8, 4, 6, 10]
-        self.assertEqual((games.median(values), games.percentile(values, 0.9), games.percentile([4], 0.9)),
+        self.assertEqual((figures.median(values), figures.percentile(values, 0.9), figures.percentile([4], 0.9)),
                          (5, 9, 4))
 
     def test_soak_plan_covers_every_opponent_protocol_and_control(self):
         for total in (16, 100, 1000):
             with self.subTest(total=total):
-                plans = games.soak_plan(total)
+                plans = soak_plan(total)
                 self.assertEqual(sum(s.games for s in plans), total)
                 self.assertLessEqual(max(s.games for s in plans) - min(s.games for s in plans), 1)
                 kinds = {(s.control.options, s.protocol) for s in plans}
-                self.assertEqual(kinds, {(c, p) for c in games.SOAK_CONTROLS for p in games.PROTOCOLS})
-                self.assertEqual({s.opponent for s in plans}, set(games.SOAK_OPPONENTS))
+                self.assertEqual(kinds, {(c, p) for c in SOAK_CONTROLS for p in PROTOCOLS})
+                self.assertEqual({s.opponent for s in plans}, set(SOAK_OPPONENTS))
                 # Each match its own slice of the opening positions and its own game numbers.
                 openings = [o for s in plans for o in range(s.first_opening, s.first_opening + (s.games + 1) // 2)]
-                self.assertEqual(len(set(o % 384 for o in openings)), min(384, len(openings)))
+                positions = len(opening_positions())
+                self.assertEqual(len(set(o % positions for o in openings)), min(positions, len(openings)))
                 numbers = [g for s in plans for g in range(s.first_game, s.first_game + s.games)]
                 self.assertEqual(numbers, list(range(1, total + 1)))
 

@@ -6,17 +6,12 @@
 set -u
 repo=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-run_make() { make --no-print-directory -C "$repo" RELEASE="$build" "$@" > "$work/make.txt" 2>&1 \
-    || { cat "$work/make.txt"; echo "FAILED: make $*"; exit 1; }; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-run_make deb DEB_OUT="$work/out" DEB_ROOT="$work/root"
-run_make install PREFIX=/usr DESTDIR="$work/stage"
+repo_make deb DEB_OUT="$work/out" DEB_ROOT="$work/root" || exit 1
+repo_make install PREFIX=/usr DESTDIR="$work/stage" || exit 1
 packages=("$work"/out/kelvo_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "FAILED: no package in $work/out"; exit 1; }
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { fail "no package in $work/out"; exit 1; }
 package=${packages[0]}
 
 listing=$(dpkg-deb -c "$package")
@@ -38,5 +33,4 @@ grep -q 'libstdc++6 (>= ' <<< "$(field Depends)" || fail "Depends: $(field Depen
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
 [ "$(field Installed-Size)" -gt 0 ] 2>/dev/null || fail "Installed-Size: $(field Installed-Size)"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -7,14 +7,9 @@
 set -u
 repo=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-install_make() { make --no-print-directory -C "$repo" RELEASE="$build" DESTDIR="$work/stage" "$@" > "$work/make.txt" 2>&1 \
-    || { cat "$work/make.txt"; fail "make $*"; }; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_make install
+repo_make DESTDIR="$work/stage" install
 prefix=$work/stage/usr/local
 data=$prefix/share/games/kelvo
 expected="games/kelvo
@@ -79,16 +74,15 @@ grep -qx 'uciok' <<< "$output" && grep -qx 'readyok' <<< "$output" || fail "uci:
 ending=$'uci\nposition fen 8/8/2n5/4k3/8/8/8/R3K3 w - - 0 1\ngo depth 5\nquit'
 output=$(cd "$data" && timeout 60 "$prefix/games/kelvo" <<< "$ending")
 grep -q ' tbhits ' <<< "$output" && fail "tablebase hits before the tables were installed"
-install_make install-tablebases TABLEBASES="KQK KRK KRKN"
+repo_make DESTDIR="$work/stage" install-tablebases TABLEBASES="KQK KRK KRKN"
 output=$(cd "$data" && timeout 60 "$prefix/games/kelvo" <<< "$ending")
 last=$(grep '^info depth' <<< "$output" | tail -1)
 grep -q ' tbhits [1-9]' <<< "$last" || fail "no tablebase hits: $last"
 grep -q ' score cp 0 ' <<< "$last" || fail "the drawn ending is not scored 0: $last"
 
-install_make uninstall
+repo_make DESTDIR="$work/stage" uninstall
 left=$(find "$work/stage" -type f)
 [ -z "$left" ] || fail "make uninstall left: $left"
 [ ! -e "$data" ] || fail "make uninstall left the data folder"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -7,11 +7,8 @@
 # Usage: new_user.sh REPOSITORY
 set -u
 repo=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 chmod 755 "$work"
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # The files a clone or an archive of the repository holds, as they are in the working tree.
 mkdir "$work/kelvo" "$work/home" "$work/shims"
@@ -20,7 +17,7 @@ if git -C "$repo" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
 else
     (cd "$repo" && tar --exclude=./.git --exclude=./build --exclude=./play -cf - .) | tar -xf - -C "$work/kelvo"
 fi
-[ -f "$work/kelvo/Makefile" ] && [ ! -e "$work/kelvo/.git" ] || { echo "FAILED: the copy of $repo"; exit 1; }
+[ -f "$work/kelvo/Makefile" ] && [ ! -e "$work/kelvo/.git" ] || { fail "the copy of $repo"; exit 1; }
 
 managers=(apt-get apt aptitude dpkg dpkg-query dnf yum zypper pacman brew port)
 for manager in "${managers[@]}"; do
@@ -52,5 +49,4 @@ last=$(cd "$work/home/bench" && "${as_user[@]}" "$engine" bench < /dev/null | ta
 nodes=$(sed -nE 's/^([0-9]+) nodes [0-9]+ nps$/\1/p' <<< "$last")
 [ -n "$expected" ] && [ "$nodes" = "$expected" ] || fail "bench: '$last', the signature is '$expected'"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

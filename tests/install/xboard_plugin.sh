@@ -14,15 +14,13 @@
 set -u
 repo=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if ! unshare -r -m true 2>/dev/null; then
     echo "SKIPPED: this system gives no user namespaces (unshare -r -m)"
     exit 77
 fi
-make --no-print-directory -C "$repo" RELEASE="$build" DESTDIR="$work/stage" install > "$work/make.txt" 2>&1 \
-    || { cat "$work/make.txt"; echo "FAILED: make install"; exit 1; }
+repo_make DESTDIR="$work/stage" install || exit 1
 mkdir -p "$work/home"
 printf '#!/bin/sh\ntouch "%s/started"\nexec cat > /dev/null\n' "$work" > "$work/stand-in"
 chmod +x "$work/stand-in"
@@ -57,16 +55,14 @@ wait $pid
 XBOARD
 (cd "$work" && HOME="$work/home" unshare -r -m bash "$work/inside.sh" "$work")
 settings=$work/home/.xboardrc
-[ -e "$work/started" ] || { echo "FAILED: xboard did not start"; cat "$work/xboard.txt"; exit 1; }
-[ -s "$settings" ] || { echo "FAILED: xboard wrote no settings file"; cat "$work/xboard.txt"; exit 1; }
+[ -e "$work/started" ] || { fail "xboard did not start"; cat "$work/xboard.txt"; exit 1; }
+[ -s "$settings" ] || { fail "xboard wrote no settings file"; cat "$work/xboard.txt"; exit 1; }
 
 # The engine list, one entry a line, between "-firstChessProgramNames {" and "}".
 engines=$(sed -n '/^-firstChessProgramNames {/,/^}/p' "$settings")
 echo "$engines"
-failures=0
 for entry in '/usr/local/games/kelvo -fd /usr/local/share/games/kelvo' \
              '/usr/local/games/kelvo -fd /usr/local/share/games/kelvo -fUCI'; do
-    [ "$(grep -cxF "$entry" <<< "$engines")" -eq 1 ] || { echo "FAILED: no line '$entry'"; failures=$((failures + 1)); }
+    [ "$(grep -cxF "$entry" <<< "$engines")" -eq 1 ] || fail "no line '$entry'"
 done
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish
