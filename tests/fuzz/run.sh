@@ -1,11 +1,11 @@
 #!/bin/bash
-# Runs each fuzz target for the given seconds from its seed corpus, one after the other, and prints its
-# executions. New inputs go to a temporary corpus, never into the repository; an input that makes a
+# Runs each fuzz target for FUZZ_SECONDS (default 3) from its seed corpus, one after the other, and
+# prints its executions. New inputs go to a temporary corpus, never into the repository; an input that makes a
 # target fail is kept in BUILD/findings and the run fails.
-# Usage: run.sh BUILD SECONDS TARGET...
+# Usage: [FUZZ_SECONDS=N] run.sh BUILD TARGET...
 set -u
-build=$1 seconds=$2
-shift 2
+build=$1 seconds=${FUZZ_SECONDS:-3}
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 findings=$(realpath -m "$build/findings")
 mkdir -p "$findings"
