@@ -14,3 +14,19 @@ int main(int argc, char** argv) {
     MainLoop();
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// In a browser the engine is a Web Worker: its glue (web/engine/worker.js) starts it up without running
+// main, then hands it each line the page posts. Standard input is not read there.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void WorkerStartUp();
+// 0 once the line has ended the program.
+EMSCRIPTEN_KEEPALIVE int WorkerLine(const char* line);
+}
+
+void WorkerStartUp() { StartUp(); }
+
+int WorkerLine(const char* line) { return ServeLine(line); }
+#endif
