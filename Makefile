@@ -17,7 +17,7 @@ PLAY := play
 preset = cmake --preset $(1) > /dev/null && cmake --build --preset $(1)
 
 .PHONY: all dev release run test bench wac perft-full tools deps clean tablebases install \
-        install-tablebases uninstall deb windows web fuzz soak format
+        install-tablebases uninstall deb windows web web-bench fuzz soak format
 
 all: $(if $(EXE),release,dev)
 
@@ -88,9 +88,12 @@ deb: release
 windows: tools
 	$(call preset,windows) && bash packaging/package.sh zip build/windows
 
-# The engine as a Web Worker and the page that plays it, in build/web.
+# The engine as a Web Worker and the page that plays it, in build/web; its speed and size.
 web: tools
 	$(call preset,web)
+
+web-bench: web release
+	node tests/web/bench.mjs build/web $(RELEASE)/kelvo
 
 # Each libFuzzer target for FUZZ_SECONDS under the sanitizers, with its executions.
 fuzz: tools
