@@ -1,0 +1,80 @@
+// The engine runs in a Web Worker: each message in is one input line, each message out one output line.
+// It reads no input while it searches, so a search is stopped by ending the worker and starting another.
+
+export class Engine {
+  constructor(url, handlers) {
+    this.url = url;
+    this.handlers = handlers;
+    this.worker = null;
+    this.depthLimit = null; // "go depth N" stays in force for the life of a worker
+    this.firstReplyAt = null;
+    this.start();
+  }
+
+  start() {
+    const worker = new Worker(this.url);
+    this.worker = worker;
+    this.depthLimit = null;
+    worker.onmessage = (e) => {
+      if (worker !== this.worker) return;
+      if (this.firstReplyAt === null) this.firstReplyAt = performance.now();
+      this.handlers.onLine(String(e.data));
+    };
+    worker.onerror = (e) => {
+      if (worker !== this.worker) return;
+      e.preventDefault();
+      this.handlers.onError(e.message || 'the engine could not be loaded');
+    };
+    this.post('uci');
+  }
+
+  restart() {
+    this.worker.terminate();
+    this.start();
+  }
+
+  post(line) {
+    this.worker.postMessage(line);
+  }
+}
+
+// Reads an "info" line with a depth; lines without one (the move under search) give null.
+export function parseInfo(line) {
+  const t = line.split(' ').filter(Boolean);
+  if (t[0] !== 'info' || !t.includes('depth')) return null;
+  const info = { depth: 0, time: null, nodes: null, nps: null, cp: null, mate: null, bound: null, pv: [] };
+  for (let i = 1; i < t.length; i++) {
+    switch (t[i]) {
+      case 'depth': info.depth = Number(t[++i]); break;
+      case 'time': info.time = Number(t[++i]); break;
+      case 'nodes': info.nodes = Number(t[++i]); break;
+      case 'nps': info.nps = Number(t[++i]); break;
+      case 'score':
+        if (t[i + 1] === 'cp') info.cp = Number(t[i + 2]);
+        else if (t[i + 1] === 'mate') info.mate = Number(t[i + 2]);
+        i += 2;
+        break;
+      case 'upperbound': info.bound = 'upper'; break;
+      case 'lowerbound': info.bound = 'lower'; break;
+      case 'pv': info.pv = t.slice(i + 1); i = t.length; break;
+      default: break;
+    }
+  }
+  if (info.nps === null && info.nodes !== null && info.time > 0) info.nps = Math.round(info.nodes * 1000 / info.time);
+  return info;
+}
+
+const CLAIMS = {
+  'White Mates': 'checkmate',
+  'Black Mates': 'checkmate',
+  '50 Moves Rule': 'the fifty-move rule',
+  'Repetition': 'threefold repetition',
+  'Insufficient Material': 'insufficient material',
+};
+
+// A result claim printed after a move, such as "1/2-1/2 {Repetition}".
+export function parseClaim(line) {
+  const m = /^(1-0|0-1|1\/2-1\/2) \{(.+)\}$/.exec(line.trim());
+  if (!m) return null;
+  return { result: m[1], reason: CLAIMS[m[2]] || m[2] };
+}
