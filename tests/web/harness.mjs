@@ -25,10 +25,14 @@ const TYPES = {
   '.pgn': 'application/x-chess-pgn',
 };
 
-// Serves `root` on 127.0.0.1 at a free port.
-export async function serve(root) {
+// Serves `root` on 127.0.0.1 at a free port; `extra` maps paths to HTML pages served beside it.
+export async function serve(root, extra = {}) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (extra[path]) {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(extra[path]);
+      return;
+    }
     let file = normalize(join(root, path));
     if (!file.startsWith(normalize(root))) {
       res.writeHead(403).end();

@@ -2,17 +2,34 @@
 // It reads no input while it searches, so a search is stopped by ending the worker and starting another.
 
 export class Engine {
-  constructor(url, handlers) {
+  // `boot` is a worker the page started early ({ worker, lines, error, firstReplyAt }), or null.
+  constructor(url, handlers, boot) {
     this.url = url;
     this.handlers = handlers;
     this.worker = null;
     this.depthLimit = null; // "go depth N" stays in force for the life of a worker
     this.firstReplyAt = null;
-    this.start();
+    if (boot) this.adopt(boot);
+    else this.start();
   }
 
   start() {
-    const worker = new Worker(this.url);
+    this.listen(new Worker(this.url));
+    this.post('uci');
+  }
+
+  // Takes over a worker that was started before this script ran, with the lines it has sent so far.
+  adopt(boot) {
+    this.listen(boot.worker);
+    this.firstReplyAt = boot.firstReplyAt;
+    // Handed on once the page's script has finished setting up, as new messages would be.
+    queueMicrotask(() => {
+      for (const line of boot.lines) this.handlers.onLine(line);
+      if (boot.error) this.handlers.onError(boot.error);
+    });
+  }
+
+  listen(worker) {
     this.worker = worker;
     this.depthLimit = null;
     worker.onmessage = (e) => {
@@ -25,7 +42,6 @@ export class Engine {
       e.preventDefault();
       this.handlers.onError(e.message || 'the engine could not be loaded');
     };
-    this.post('uci');
   }
 
   restart() {

@@ -25,6 +25,8 @@ let engineName = 'Kelvo';
 let fenEdited = false;
 let promotionPending = null;
 
+const engine = new Engine('kelvo.js', { onLine: onEngineLine, onError: onEngineError }, window.kelvoBoot || null);
+
 const board = Chessground($('board'), {
   coordinates: true,
   animation: { enabled: true, duration: 150 },
@@ -34,8 +36,6 @@ const board = Chessground($('board'), {
   draggable: { enabled: true, showGhost: true },
   drawable: { enabled: true },
 });
-
-const engine = new Engine('kelvo.js', { onLine: onEngineLine, onError: onEngineError });
 
 // ---------------------------------------------------------------- the game
 
@@ -437,6 +437,7 @@ function showBookOnly(uci, fen) {
 // ---------------------------------------------------------------- drawing
 
 function render() {
+  if (!game) return;
   renderBoard();
   renderBars();
   renderMoves();
