@@ -175,7 +175,8 @@ const figures = [];
 async function tapWorkers(p) {
   await p.evaluateOnNewDocument(() => {
     const Original = window.Worker;
-    // One list per worker: only the newest worker still talks, so the lists flattened only grow at the end.
+    // One list per worker; while one game is played only its worker talks, and the lists flattened only
+    // grow at the end.
     window.__engineLines = [];
     window.Worker = class extends Original {
       constructor(...args) {
@@ -211,7 +212,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
   assert(['1-0', '0-1', '1/2-1/2'].includes(result), `no result under the moves: ${result}`);
   // The engine's moves on the page are the moves the engine sent, one for one.
   const lines = await page.evaluate((from) => window.__engineLines.flat().slice(from), linesBefore);
-  const sent = lines.filter((l) => l.startsWith('bestmove ')).map((l) => l.split(' ')[1]);
+  const sent = lines.filter((l) => l.startsWith('move ')).map((l) => l.split(' ')[1]);
   const shown = chess.history({ verbose: true }).filter((m) => m.color === 'b').map((m) => m.from + m.to + (m.promotion || ''));
   assert(JSON.stringify(sent) === JSON.stringify(shown), `the engine's moves ${sent.join(' ')} differ from the moves shown ${shown.join(' ')}`);
   await page.screenshot({ path: join(outDir, 'finished-game.png') });
@@ -275,6 +276,42 @@ test('a bad FEN is refused with a message, and the game stays', async () => {
     assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the game changed after the bad FEN ${bad}`);
     assert(samePieces(await boardPieces(page), pieces), `the board changed after the bad FEN ${bad}`);
   }
+});
+
+// The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to take.
+function quietMoves(chess) {
+  return chess.moves({ verbose: true }).filter((m) => {
+    chess.move(m);
+    const ok = !chess.isGameOver() && !chess.moves({ verbose: true }).some((r) => r.captured);
+    chess.undo();
+    return ok;
+  });
+}
+
+test('results stated: the engine resigns a hopeless game, and claims a draw', async () => {
+  await newGame(page, { colour: 'white', control: 'move1', level: 'full' });
+  const hopeless = '7k/8/8/8/8/8/8/1QRQ2K1 w - - 0 1';
+  await setFen(page, hopeless);
+  await boardAgrees(page, hopeless);
+  for (let i = 0; i < 10 && (await turn(page)) === 'human'; i++) {
+    const moves = quietMoves(await shownGame(page, hopeless));
+    await play(page, moves[Math.floor(Math.random() * moves.length)], 'click');
+    await waitForHumanTurn(page, "the engine's answer");
+  }
+  let status = await statusText(page);
+  assert(/Kelvo resigns/.test(status), `the game did not end by resignation: ${status}`);
+  assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '1-0', 'a resignation by Black does not score 1-0');
+  assert((await moveList(page)).length >= 6, `the engine resigned after ${(await moveList(page)).length / 2} moves, before its third`);
+
+  // The player gives the last rook away; the engine takes it and claims the draw of two bare kings.
+  const giveaway = '8/8/8/8/8/2k5/R7/4K3 w - - 0 1';
+  await setFen(page, giveaway);
+  await boardAgrees(page, giveaway);
+  await play(page, { from: 'a2', to: 'b2', san: 'Rb2' }, 'click');
+  await waitFor(async () => /claims/.test(await statusText(page)), "the engine's claim", 30000);
+  status = await statusText(page);
+  assert(/insufficient material/.test(status), `the claim is not insufficient material: ${status}`);
+  assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '1/2-1/2', 'the claimed draw does not score 1/2-1/2');
 });
 
 const THINKING_FEN = 'r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQ - 0 9';

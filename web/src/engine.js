@@ -1,13 +1,19 @@
 // The engine runs in a Web Worker: each message in is one input line, each message out one output line.
 // It reads no input while it searches, so a search is stopped by ending the worker and starting another.
+//
+// Games are played in xboard mode, where the engine keeps the game itself: it follows its opening book,
+// claims draws after either side's move and resigns a hopeless game. Analysis uses UCI in its own worker.
+
+export const XBOARD_HELLO = ['xboard', 'protover 2'];
+export const UCI_HELLO = ['uci'];
 
 export class Engine {
   // `boot` is a worker the page started early ({ worker, lines, error, firstReplyAt }), or null.
-  constructor(url, handlers, boot) {
+  constructor(url, hello, handlers, boot) {
     this.url = url;
+    this.hello = hello;
     this.handlers = handlers;
     this.worker = null;
-    this.depthLimit = null; // "go depth N" stays in force for the life of a worker
     this.firstReplyAt = null;
     if (boot) this.adopt(boot);
     else this.start();
@@ -15,7 +21,7 @@ export class Engine {
 
   start() {
     this.listen(new Worker(this.url));
-    this.post('uci');
+    for (const line of this.hello) this.post(line);
   }
 
   // Takes over a worker that was started before this script ran, with the lines it has sent so far.
@@ -31,7 +37,6 @@ export class Engine {
 
   listen(worker) {
     this.worker = worker;
-    this.depthLimit = null;
     worker.onmessage = (e) => {
       if (worker !== this.worker) return;
       if (this.firstReplyAt === null) this.firstReplyAt = performance.now();
@@ -54,7 +59,31 @@ export class Engine {
   }
 }
 
-// Reads an "info" line with a depth; lines without one (the move under search) give null.
+// Turns the engine's shown score into pawns or a mate distance, both for the side to move.
+function scoreOf(shown) {
+  if (shown > 32000) return { cp: null, mate: Math.trunc((32768 - shown) / 2) };
+  if (shown < -32000) return { cp: null, mate: -Math.trunc((shown + 32767) / 2) };
+  return { cp: shown, mate: null };
+}
+
+// An xboard thinking line: depth, score, time in centiseconds, nodes, then the moves.
+export function parseThinking(line) {
+  const m = /^\s*(\d+)\s+(-?\d+)\s+(\d+)\s+(\d+)\s*(.*)$/.exec(line);
+  if (!m) return null;
+  const time = Number(m[3]) * 10;
+  const nodes = Number(m[4]);
+  return {
+    depth: Number(m[1]),
+    ...scoreOf(Number(m[2])),
+    bound: null,
+    time,
+    nodes,
+    nps: time > 0 ? Math.round(nodes * 1000 / time) : null,
+    pv: m[5].split(/\s+/).filter(Boolean),
+  };
+}
+
+// A UCI "info" line with a depth; lines without one (the move under search) give null.
 export function parseInfo(line) {
   const t = line.split(' ').filter(Boolean);
   if (t[0] !== 'info' || !t.includes('depth')) return null;
@@ -88,7 +117,7 @@ const CLAIMS = {
   'Insufficient Material': 'insufficient material',
 };
 
-// A result claim printed after a move, such as "1/2-1/2 {Repetition}".
+// A result claim, such as "1/2-1/2 {Repetition}".
 export function parseClaim(line) {
   const m = /^(1-0|0-1|1\/2-1\/2) \{(.+)\}$/.exec(line.trim());
   if (!m) return null;

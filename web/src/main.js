@@ -1,7 +1,7 @@
 // The page: a game against Kelvo on a chessground board, with chess.js keeping the rules.
 import { Chessground } from 'chessground';
 import { Chess } from 'chess.js';
-import { Engine, parseInfo, parseClaim } from './engine.js';
+import { Engine, XBOARD_HELLO, UCI_HELLO, parseInfo, parseThinking, parseClaim } from './engine.js';
 import { START_FEN, legalDests, isPromotion, uciOf, playUci, lineToSan, numberedLine, checkFen } from './rules.js';
 import { CONTROLS, controlById, controlLabel, LEVELS, levelById, loadSettings, saveSettings, loadGame, saveGame } from './settings.js';
 import { Clock, formatClock } from './clock.js';
@@ -18,14 +18,16 @@ let chess = null; // the game's current position, with its history
 let fens = []; // fens[i]: the position after i moves
 let clock = null;
 let viewPly = null; // the ply shown on the board; null follows the game
-let job = null; // the engine's current task: { kind: 'game' | 'analysis', ... }
-let lastJob = null; // the task whose move came last: the claims printed after a move belong to it
+let thinking = null; // the engine's search for its move: { gameId, ply, fen, sawInfo }
+let synced = null; // the game the game worker holds: { gameId, plies }
+let analysis = null; // an analysis under way: { fen, seconds, sawInfo }
+let analyst = null; // the worker that analyses, started on the first request
 let analysisArrow = null;
 let engineName = 'Kelvo';
 let fenEdited = false;
 let promotionPending = null;
 
-const engine = new Engine('kelvo.js', { onLine: onEngineLine, onError: onEngineError }, window.kelvoBoot || null);
+const engine = new Engine('kelvo.js', XBOARD_HELLO, { onLine: onEngineLine, onError: onEngineError }, window.kelvoBoot || null);
 
 const board = Chessground($('board'), {
   coordinates: true,
@@ -141,7 +143,7 @@ function ruleResult() {
 function finish(result, text, termination) {
   game.result = { result, text, termination };
   clock.stop();
-  if (job && job.kind === 'game') stopEngine();
+  if (thinking) stopThinking();
   persist();
   render();
 }
@@ -180,7 +182,7 @@ function humanMove(from, to, promotion) {
     renderBoard();
     return;
   }
-  if (job) stopEngine(); // an analysis of the old position is of no use any more
+  if (analysis) stopAnalysis(); // an analysis of the old position is of no use any more
   recordMove(move, false);
 }
 
@@ -234,7 +236,7 @@ function canTakeBack() {
 // Takes back the player's last move, and the engine's answer if it has come.
 function takeBack() {
   if (!canTakeBack()) return;
-  if (job) stopEngine();
+  stopEngines();
   const keep = lastHumanMoveIndex();
   const c = new Chess(game.startFen);
   for (const m of game.moves.slice(0, keep)) playUci(c, m.uci);
@@ -253,131 +255,157 @@ function takeBack() {
 
 // ---------------------------------------------------------------- the engine
 
-function stopEngine() {
-  job = null;
-  lastJob = null;
+// The game's worker plays in xboard mode and keeps the game; `synced` says which game and how many of its
+// moves it holds. A second worker, in UCI mode, analyses positions on request.
+function stopThinking() {
+  thinking = null;
+  synced = null;
   engine.restart();
 }
 
-function positionCommand() {
-  const moves = game.moves.map((m) => m.uci).join(' ');
-  const base = game.startFen === START_FEN ? 'position startpos' : `position fen ${game.startFen}`;
-  return moves ? `${base} moves ${moves}` : base;
+function stopAnalysis() {
+  analysis = null;
+  if (analyst) analyst.restart();
 }
 
-// A depth limit, once sent, holds for the worker's whole life: a search without one needs a fresh worker.
-function prepareEngine(depth) {
-  if (job) stopEngine();
-  if (engine.depthLimit !== null && depth === null) engine.restart();
-  if (depth !== null) engine.depthLimit = depth;
+function stopEngines() {
+  if (thinking) stopThinking();
+  if (analysis) stopAnalysis();
+}
+
+function controlCommands() {
+  const control = controlById(game.control);
+  const lines = control.perMove
+    ? [`st ${control.perMove}`]
+    : [`level 0 ${Math.floor(control.base / 60)}:${String(control.base % 60).padStart(2, '0')} ${control.inc}`];
+  const depth = levelById(game.level).depth;
+  if (depth !== null) lines.push(`sd ${depth}`); // after "level" and "st", which clear it
+  return lines;
+}
+
+// Brings the worker's game to the page's: moves added or taken back, or the whole game sent afresh.
+function syncEngine() {
+  const n = game.moves.length;
+  if (synced && synced.gameId === game.id && synced.plies > n) {
+    engine.post('force');
+    for (; synced.plies > n; synced.plies--) engine.post('undo');
+  }
+  if (!synced || synced.gameId !== game.id) {
+    for (const line of ['new', ...controlCommands(), 'force']) engine.post(line);
+    if (game.startFen !== START_FEN) engine.post(`setboard ${game.startFen}`);
+    synced = { gameId: game.id, plies: 0 };
+  }
+  engine.post('force');
+  for (; synced.plies < n; synced.plies++) engine.post(game.moves[synced.plies].uci);
 }
 
 function engineGo() {
-  const level = levelById(game.level);
-  const control = controlById(game.control);
-  prepareEngine(level.depth);
-  let go;
-  if (control.perMove) go = `go movetime ${control.perMove * 1000}`;
-  else {
-    const w = Math.max(0, Math.floor(clock.remaining('white')));
-    const b = Math.max(0, Math.floor(clock.remaining('black')));
-    go = `go wtime ${w} btime ${b} winc ${control.inc * 1000} binc ${control.inc * 1000}`;
+  if (analysis) stopAnalysis();
+  syncEngine();
+  if (clock.timed) {
+    const centiseconds = (colour) => Math.max(0, Math.floor(clock.remaining(colour) / 10));
+    engine.post(`time ${centiseconds(other(game.human))}`);
+    engine.post(`otim ${centiseconds(game.human)}`);
   }
-  if (level.depth !== null) go += ` depth ${level.depth}`;
-  job = { kind: 'game', gameId: game.id, ply: game.moves.length, fen: chess.fen(), sawInfo: false };
+  engine.post('go');
+  thinking = { gameId: game.id, ply: game.moves.length, fen: chess.fen(), sawInfo: false };
   clearThinking('Kelvo is thinking…');
-  engine.post(positionCommand());
-  engine.post(go);
   render();
 }
 
 function analyse() {
-  if ((job && job.kind === 'game') || !game) return;
+  if (thinking || !game) return;
   const fen = fens[shownPly()];
   if (new Chess(fen).moves().length === 0) {
     clearThinking('Nothing to analyse: no legal move');
     return;
   }
+  if (analysis) stopAnalysis();
+  if (!analyst) analyst = new Engine('kelvo.js', UCI_HELLO, { onLine: onAnalystLine, onError: onEngineError });
   const seconds = Number($('analyse-seconds').value);
-  prepareEngine(null);
-  job = { kind: 'analysis', fen, seconds, sawInfo: false };
+  analysis = { fen, seconds, sawInfo: false };
   analysisArrow = null;
   clearThinking(`Analysing for ${seconds} s…`);
-  engine.post(`position fen ${fen}`);
-  engine.post(`go movetime ${seconds * 1000}`);
+  analyst.post(`position fen ${fen}`);
+  analyst.post(`go movetime ${seconds * 1000}`);
   render();
 }
 
-function onEngineLine(line) {
-  if (line.startsWith('id name ')) {
-    engineName = line.slice(8);
-    return;
-  }
-  if (line === 'uciok') {
-    showEngineReady();
-    return;
-  }
+function onAnalystLine(line) {
+  if (!analysis) return;
   if (line.startsWith('info ')) {
     const info = parseInfo(line);
-    if (info && job) {
-      job.sawInfo = true;
-      showInfo(info, job.fen);
-      if (job.kind === 'analysis' && info.pv.length) analysisArrow = { fen: job.fen, uci: info.pv[0] };
-      renderBoard();
-    }
-    return;
+    if (!info) return;
+    analysis.sawInfo = true;
+    showInfo(info, analysis.fen);
+    if (info.pv.length) analysisArrow = { fen: analysis.fen, uci: info.pv[0] };
+    renderBoard();
+  } else if (line.startsWith('bestmove ')) {
+    const done = analysis;
+    analysis = null;
+    const uci = line.split(' ')[1];
+    $('thinking-title').textContent = `Analysis (${done.seconds} s)`;
+    if (!done.sawInfo) showMoveOnly(uci, done.fen);
+    analysisArrow = { fen: done.fen, uci };
+    render();
   }
-  if (line.startsWith('bestmove ')) {
-    onBestMove(line.split(' ')[1]);
-    return;
-  }
-  if (line === 'resign') {
-    if (lastJob && lastJob.kind === 'game' && lastJob.gameId === game.id && !game.result) {
-      const winner = game.human;
-      finish(scoreFor(winner), `Kelvo resigns. ${winnerText(winner)}`, 'normal');
-    }
-    return;
-  }
-  const claim = parseClaim(line);
-  if (claim && lastJob && lastJob.kind === 'game' && lastJob.gameId === game.id) {
-    if (!game.result) finish(claim.result, `Kelvo claims ${claim.result === '1/2-1/2' ? 'a draw by' : ''} ${claim.reason}.`.replace(/\s+/g, ' '), 'normal');
-    else if (game.result.result === claim.result && claim.result === '1/2-1/2' && !game.result.text.includes('claims')) {
-      game.result.text = `Kelvo claims a draw by ${claim.reason}.`;
-      persist();
-      render();
+}
+
+function onEngineLine(line) {
+  const name = /^feature myname="(.*)"$/.exec(line);
+  if (name) engineName = name[1];
+  else if (line === 'feature done=1') showEngineReady();
+  else if (line.startsWith('move ')) onEngineMove(line.slice(5).trim());
+  else if (line === 'resign') {
+    if (ourGame() && !game.result) finish(scoreFor(game.human), `Kelvo resigns. ${winnerText(game.human)}`, 'normal');
+  } else if (parseClaim(line)) {
+    if (ourGame()) onClaim(parseClaim(line));
+  } else if (thinking) {
+    const info = parseThinking(line);
+    if (info) {
+      thinking.sawInfo = true;
+      showInfo(info, thinking.fen);
     }
   }
 }
 
-function onBestMove(uci) {
-  const done = job;
-  job = null;
-  lastJob = done;
-  if (!done) return;
-  if (done.kind === 'analysis') {
-    $('thinking-title').textContent = `Analysis (${done.seconds} s)`;
-    if (!done.sawInfo) showBookOnly(uci, done.fen);
-    analysisArrow = { fen: done.fen, uci };
+function ourGame() {
+  return !!synced && synced.gameId === game.id;
+}
+
+function onClaim(claim) {
+  if (!game.result) {
+    const text = claim.result === '1/2-1/2' ? `Kelvo claims a draw by ${claim.reason}.` : `${capital(claim.reason)}. Kelvo claims ${claim.result}.`;
+    finish(claim.result, text, 'normal');
+  } else if (game.result.result === claim.result && claim.result === '1/2-1/2' && !game.result.text.includes('claims')) {
+    game.result.text = `Kelvo claims a draw by ${claim.reason}.`;
+    persist();
     render();
-    return;
   }
-  if (done.gameId !== game.id || done.ply !== game.moves.length || game.result) return;
+}
+
+function onEngineMove(uci) {
+  const done = thinking;
+  thinking = null;
+  if (!done || !ourGame() || done.gameId !== game.id || done.ply !== game.moves.length || game.result) return;
   const move = playUci(chess, uci);
   if (!move) {
     console.error(`Kelvo answered with a move that is not legal here: ${uci}`);
     finish('*', `Kelvo answered with a move that is not legal here (${uci}). The game is stopped.`, 'abandoned');
     return;
   }
+  synced.plies++;
   if (done.sawInfo) $('thinking-title').textContent = "Kelvo's last search";
   else {
     $('thinking-title').textContent = 'Book move';
-    showBookOnly(uci, done.fen);
+    showMoveOnly(uci, done.fen, ' (from the opening book)');
   }
   recordMove(move, !done.sawInfo);
 }
 
 function onEngineError(message) {
-  job = null;
+  thinking = null;
+  analysis = null;
   const status = $('engine-status');
   status.textContent = `The engine could not run: ${message}`;
   status.classList.add('error');
@@ -430,8 +458,8 @@ function showInfo(info, fen) {
   $('info-pv').textContent = numberedLine(fen, lineToSan(fen, info.pv));
 }
 
-function showBookOnly(uci, fen) {
-  $('info-pv').textContent = `${numberedLine(fen, lineToSan(fen, [uci]))} (from the opening book)`;
+function showMoveOnly(uci, fen, note = '') {
+  $('info-pv').textContent = `${numberedLine(fen, lineToSan(fen, [uci]))}${note}`;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -546,7 +574,7 @@ function renderStatus() {
   if (game.result) {
     text = game.result.text;
     kind = 'over';
-  } else if (job && job.kind === 'game') text = 'Kelvo is thinking…';
+  } else if (thinking) text = 'Kelvo is thinking…';
   else if (turnColour() === game.human) text = chess.inCheck() ? 'Your move — you are in check.' : `Your move (you play ${capital(game.human)}).`;
   else text = 'Kelvo to move.';
   if (viewPly !== null && !game.result) text += ` Showing move ${viewPly}.`;
@@ -558,7 +586,7 @@ function renderStatus() {
 function renderButtons() {
   $('btn-takeback').disabled = !canTakeBack();
   $('btn-resign').disabled = !!game.result || game.moves.length === 0;
-  $('btn-analyse').disabled = !!(job && job.kind === 'game');
+  $('btn-analyse').disabled = !!thinking;
   const ply = shownPly();
   $('nav-first').disabled = ply === 0;
   $('nav-prev').disabled = ply === 0;
@@ -692,7 +720,7 @@ $('fen-form').addEventListener('submit', (e) => {
   }
   message.textContent = 'Position set up.';
   message.className = 'message ok';
-  if (job) stopEngine();
+  stopEngines();
   startGame(checked.fen);
 });
 
@@ -729,7 +757,7 @@ dialog.addEventListener('close', () => {
   settings.control = $('new-control').value;
   settings.level = $('new-level').value;
   saveSettings(settings);
-  if (job) stopEngine();
+  stopEngines();
   $('fen-message').textContent = '';
   startGame(START_FEN);
 });
