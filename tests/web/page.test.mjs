@@ -202,6 +202,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
     const move = moves[Math.floor(Math.random() * moves.length)];
     await play(page, move, plies % 4 === 0 ? 'drag' : 'click');
     plies += 2;
+    if (plies === 10) await page.click('#btn-flip'); // the rest of the game is played on the turned board
     assert(plies < 600, 'the game does not end');
   }
   const chess = await shownGame(page, DEFAULT_POSITION);
@@ -374,9 +375,14 @@ test('the clocks run down, and a flag ends the game', async () => {
   assert(/out of time/i.test(status) && /Kelvo wins/.test(status), `the flag is not stated: ${status}`);
   assert((await clockText(page, 'white')) === '0:00.0', `the flagged clock shows ${await clockText(page, 'white')}`);
   assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '0-1', 'a lost flag does not score 0-1');
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-  await page.screenshot({ path: join(outDir, 'phone.png') });
-  await page.setViewport({ width: 1280, height: 860 });
+  // The same finished game on a phone held upright, in a second tab.
+  const phone = await browser.browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await phone.goto(server.url, { waitUntil: 'load' });
+  await waitForEngineReady(phone);
+  assert((await turn(phone)) === 'over', 'the second tab does not show the finished game');
+  await phone.screenshot({ path: join(outDir, 'finished-game-phone.png') });
+  await phone.close();
 });
 
 test('the page and its engine start with the server gone (offline)', async () => {
@@ -384,10 +390,15 @@ test('the page and its engine start with the server gone (offline)', async () =>
   await page.reload({ waitUntil: 'load' });
   figures.push(`start-up offline: ${await waitForEngineReady(page)} ms`);
   assert((await turn(page)) === 'over', 'the finished game was not kept offline');
-  await newGame(page, { colour: 'white', control: '3+2', level: 'd4' });
-  await play(page, { from: 'e2', to: 'e4', san: 'e4' }, 'click');
+  // Playing Black this time: the engine opens, on the board seen from Black's side.
+  await newGame(page, { colour: 'black', control: '3+2', level: 'd4' });
+  await waitFor(async () => (await moveList(page)).length === 1, "the engine's first move offline", 30000);
+  assert(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board is not turned for Black');
+  const reply = (await shownGame(page, DEFAULT_POSITION)).moves({ verbose: true })[0];
+  await play(page, reply, 'drag');
   await waitForHumanTurn(page, 'the engine to answer offline');
-  assert((await moveList(page)).length === 2, 'the engine does not play offline');
+  await boardAgrees(page, DEFAULT_POSITION);
+  assert((await moveList(page)).length === 3, 'the engine does not play on offline');
 });
 
 // ---------------------------------------------------------------- running them
