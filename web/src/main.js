@@ -224,7 +224,7 @@ $('promotion').addEventListener('click', (e) => {
 
 function lastHumanMoveIndex() {
   for (let i = game.moves.length - 1; i >= 0; i--) {
-    if (colourOf(new Chess(fens[i]).turn()) === game.human) return i;
+    if (colourOf(fens[i].split(' ')[1]) === game.human) return i;
   }
   return -1;
 }
