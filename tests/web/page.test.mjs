@@ -358,6 +358,15 @@ test('a reload in the middle of a game keeps the game', async () => {
   assert((await turn(page)) === 'human', 'after the reload it is not the player\'s move');
   const afterClock = await clockText(page, 'white');
   assert(afterClock !== '5:00', `the reload reset the clock (${whiteClock} before, ${afterClock} after)`);
+  // The settings of the last new game are offered again.
+  await page.click('#btn-new');
+  await page.waitForSelector('#dlg-new[open]');
+  const offered = await page.evaluate(() => [document.querySelector('#new-control').value, document.querySelector('#new-level').value,
+    document.querySelector('#dlg-new input[name=colour]:checked').value]);
+  assert(JSON.stringify(offered) === JSON.stringify(['5+0', 'full', 'white']), `the settings were not kept: ${offered}`);
+  await page.click('#dlg-new button[value=cancel]');
+  await waitFor(() => page.$eval('#dlg-new', (d) => !d.open), 'the dialog to close', 5000);
+  assert((await moveList(page)).length === before.length, 'cancelling the dialog changed the game');
   const next = (await shownGame(page, DEFAULT_POSITION)).moves({ verbose: true })[0];
   await play(page, next, 'click');
   await waitForHumanTurn(page, 'the engine to play on after the reload');
