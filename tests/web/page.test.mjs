@@ -14,6 +14,7 @@ if (process.argv.length !== 4) {
 const webDir = resolve(process.argv[2]);
 const outDir = resolve(process.argv[3]);
 mkdirSync(outDir, { recursive: true });
+for (const old of readdirSync(outDir)) if (/^failed-\d+\.png$/.test(old)) rmSync(join(outDir, old)); // from an earlier run
 
 const ROLE = { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' };
 
