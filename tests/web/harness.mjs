@@ -1,0 +1,140 @@
+// Shared by the browser tests: a local static server for the built folder, and Debian's Chromium driven
+// by puppeteer-core from web/node_modules, with every request of every page and worker recorded.
+import { createServer } from 'node:http';
+import { createReadStream, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const requireWeb = createRequire(join(repo, 'web/package.json'));
+const puppeteer = requireWeb('puppeteer-core');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+  '.pgn': 'application/x-chess-pgn',
+};
+
+// Serves `root` on 127.0.0.1 at a free port; `extra` maps paths to HTML pages served beside it.
+export async function serve(root, extra = {}) {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (extra[path]) {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(extra[path]);
+      return;
+    }
+    let file = normalize(join(root, path));
+    if (!file.startsWith(normalize(root))) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      if (statSync(file).isDirectory()) file = join(file, 'index.html');
+      const size = statSync(file).size;
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Content-Length': size, 'Cache-Control': 'no-cache' });
+      createReadStream(file).pipe(res);
+    } catch {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  return {
+    url: `http://localhost:${port}/`,
+    close: () => new Promise((ok) => {
+      server.closeAllConnections();
+      server.close(ok);
+    }),
+  };
+}
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Starts Chromium with a fresh profile. `requests` collects the URL of every request made by any page,
+// worker or service worker of the browser; `consoleErrors` every error printed on a console.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'kelvo-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-dev-shm-usage',
+    ],
+    protocolTimeout: 180000,
+  });
+  const requests = [];
+  const consoleErrors = [];
+  const watched = new WeakSet();
+  const watch = async (target) => {
+    if (watched.has(target)) return;
+    watched.add(target);
+    if (!['page', 'service_worker', 'shared_worker', 'worker', 'other'].includes(target.type())) return;
+    try {
+      const session = await target.createCDPSession();
+      session.on('Network.requestWillBeSent', (e) => requests.push(e.request.url));
+      session.on('Runtime.consoleAPICalled', (e) => {
+        if (e.type === 'error' || e.type === 'assert') {
+          consoleErrors.push(`${target.type()}: ${e.args.map((a) => a.value ?? a.description ?? '').join(' ')}`);
+        }
+      });
+      session.on('Runtime.exceptionThrown', (e) => {
+        const d = e.exceptionDetails;
+        consoleErrors.push(`${target.type()}: ${d.exception?.description || d.text}`);
+      });
+      session.on('Log.entryAdded', (e) => {
+        if (e.entry.level === 'error') consoleErrors.push(`${target.type()}: ${e.entry.text} ${e.entry.url || ''}`);
+      });
+      await Promise.all([session.send('Network.enable'), session.send('Runtime.enable'), session.send('Log.enable')]);
+      await session.send('Runtime.runIfWaitingForDebugger').catch(() => {});
+    } catch {
+      // A target that went away before it could be watched.
+    }
+  };
+  browser.on('targetcreated', watch);
+  for (const t of browser.targets()) await watch(t);
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, requests, consoleErrors, close, profile };
+}
+
+// Requests that went anywhere but this machine's local server.
+export function foreignRequests(requests) {
+  return requests.filter((u) => {
+    // Only these schemes leave the browser; data:, blob: and the browser's own chrome: pages do not.
+    if (!/^(https?|wss?|ftp):/i.test(u)) return false;
+    try {
+      const host = new URL(u).hostname;
+      return !(host === 'localhost' || host === '127.0.0.1' || host === '[::1]');
+    } catch {
+      return true;
+    }
+  });
+}
+
+// Polls `check` until it returns a truthy value; fails with `what` after `timeout` milliseconds.
+export async function waitFor(check, what, timeout = 60000, every = 100) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
+    await new Promise((ok) => setTimeout(ok, every));
+  }
+}

@@ -1,0 +1,466 @@
+// The page in a real browser, used as a person uses it: clicks and drags on the board and the buttons.
+// Usage: node tests/web/page.test.mjs BUILD_WEB_DIR OUTPUT_DIR
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { assert, foreignRequests, launch, requireWeb, serve, waitFor } from './harness.mjs';
+
+const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
+
+if (process.argv.length !== 4) {
+  console.error('usage: node tests/web/page.test.mjs BUILD_WEB_DIR OUTPUT_DIR');
+  process.exit(2);
+}
+const webDir = resolve(process.argv[2]);
+const outDir = resolve(process.argv[3]);
+mkdirSync(outDir, { recursive: true });
+for (const old of readdirSync(outDir)) if (/^failed-\d+\.png$/.test(old)) rmSync(join(outDir, old)); // from an earlier run
+
+const ROLE = { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' };
+
+// ---------------------------------------------------------------- reading the page
+
+// The pieces drawn on the board, as a map from square to piece letter (upper case for White).
+async function boardPieces(page) {
+  return page.evaluate(() => {
+    const wrap = document.querySelector('#board');
+    const white = wrap.classList.contains('orientation-white');
+    const size = document.querySelector('cg-board').getBoundingClientRect().width / 8;
+    const out = {};
+    for (const p of document.querySelectorAll('cg-board piece')) {
+      if (p.classList.contains('ghost') || p.classList.contains('fading') || p.classList.contains('dragging')) continue;
+      const m = /translate\(([-\d.]+)px,\s*([-\d.]+)px\)/.exec(p.style.transform);
+      if (!m) continue;
+      const col = Math.round(Number(m[1]) / size);
+      const row = Math.round(Number(m[2]) / size);
+      const file = white ? col : 7 - col;
+      const rank = white ? 7 - row : row;
+      const [colour, role] = [...p.classList].filter((c) => c !== 'anim');
+      out[`${'abcdefgh'[file]}${rank + 1}`] = { colour, role };
+    }
+    return out;
+  }).then((pieces) => {
+    const map = {};
+    for (const [sq, p] of Object.entries(pieces)) {
+      const letter = ROLE[p.role];
+      map[sq] = p.colour === 'white' ? letter.toUpperCase() : letter;
+    }
+    return map;
+  });
+}
+
+function piecesOf(chess) {
+  const map = {};
+  for (const row of chess.board()) {
+    for (const p of row) if (p) map[p.square] = p.color === 'w' ? p.type.toUpperCase() : p.type;
+  }
+  return map;
+}
+
+const samePieces = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+
+const moveList = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent));
+const turn = (page) => page.evaluate(() => document.body.dataset.turn);
+const statusText = (page) => page.$eval('#status', (e) => e.textContent);
+
+// The game shown, replayed with chess.js from its start position.
+async function shownGame(page, startFen) {
+  const chess = new Chess(startFen);
+  for (const san of await moveList(page)) chess.move(san);
+  return chess;
+}
+
+// Waits until the board shows the position of the move list.
+async function boardAgrees(page, startFen) {
+  let last = '';
+  await waitFor(async () => {
+    const chess = await shownGame(page, startFen);
+    const ok = samePieces(await boardPieces(page), piecesOf(chess));
+    last = chess.fen();
+    return ok;
+  }, 'the board to show the moves of the move list', 20000).catch((e) => {
+    throw new Error(`${e.message} (expected ${last})`);
+  });
+}
+
+// ---------------------------------------------------------------- acting on the page
+
+async function squareCentre(page, square) {
+  return page.evaluate((sq) => {
+    const rect = document.querySelector('cg-board').getBoundingClientRect();
+    const white = document.querySelector('#board').classList.contains('orientation-white');
+    const file = sq.charCodeAt(0) - 97;
+    const rank = Number(sq[1]) - 1;
+    const col = white ? file : 7 - file;
+    const row = white ? 7 - rank : rank;
+    const size = rect.width / 8;
+    return { x: rect.left + (col + 0.5) * size, y: rect.top + (row + 0.5) * size };
+  }, square);
+}
+
+async function clickMove(page, from, to) {
+  const a = await squareCentre(page, from);
+  const b = await squareCentre(page, to);
+  await page.mouse.click(a.x, a.y);
+  await page.mouse.click(b.x, b.y);
+}
+
+async function dragMove(page, from, to) {
+  const a = await squareCentre(page, from);
+  const b = await squareCentre(page, to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, { steps: 4 });
+  await page.mouse.move(b.x, b.y, { steps: 4 });
+  await page.mouse.up();
+}
+
+async function choosePromotion(page, piece) {
+  await page.waitForSelector('#promotion:not([hidden])', { timeout: 10000 });
+  await page.click(`#promotion button[data-piece="${piece}"]`);
+}
+
+// Plays a move as a person: by clicks or by a drag, and through the dialog for a promotion.
+async function play(page, move, how) {
+  const count = (await moveList(page)).length;
+  if (how === 'drag') await dragMove(page, move.from, move.to);
+  else await clickMove(page, move.from, move.to);
+  if (move.promotion) await choosePromotion(page, move.promotion);
+  await waitFor(async () => (await moveList(page)).length > count, `the move ${move.san} to be taken`, 10000);
+}
+
+async function newGame(page, { colour, control, level }) {
+  await page.click('#btn-new');
+  await page.waitForSelector('#dlg-new[open]');
+  await page.click(`#dlg-new input[value="${colour}"] + span`);
+  await page.select('#new-control', control);
+  await page.select('#new-level', level);
+  await page.click('#btn-play');
+  await waitFor(async () => (await moveList(page)).length === 0 || colour === 'black', 'a new game');
+}
+
+async function setFen(page, fen) {
+  await page.click('#fen-input');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.type('#fen-input', fen);
+  await page.click('#btn-load-fen');
+}
+
+async function waitForHumanTurn(page, what) {
+  await waitFor(async () => ['human', 'over'].includes(await turn(page)), what, 120000);
+}
+
+async function waitForEngineReady(page) {
+  const ms = await waitFor(() => page.$eval('#engine-status', (e) => e.dataset.startupMs), 'the engine to answer', 60000);
+  return Number(ms);
+}
+
+async function clockText(page, colour) {
+  return page.$eval(`.player-bar[data-colour="${colour}"] .clock`, (e) => e.textContent);
+}
+
+// ---------------------------------------------------------------- the cases
+
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+
+let page;
+let server;
+let session;
+const figures = [];
+
+// Every line the engine worker sends is kept, to compare its moves with the ones the page shows.
+async function tapWorkers(p) {
+  await p.evaluateOnNewDocument(() => {
+    const Original = window.Worker;
+    // One list per worker; while one game is played only its worker talks, and the lists flattened only
+    // grow at the end.
+    window.__engineLines = [];
+    window.Worker = class extends Original {
+      constructor(...args) {
+        super(...args);
+        const id = window.__engineLines.length;
+        window.__engineLines.push([]);
+        this.addEventListener('message', (e) => window.__engineLines[id].push(String(e.data)));
+      }
+    };
+  });
+}
+
+test('a whole game at 1 + 0 against the engine, every engine move legal and on the board', async () => {
+  await newGame(page, { colour: 'white', control: '1+0', level: 'full' });
+  const linesBefore = await page.evaluate(() => window.__engineLines.flat().length);
+  let plies = 0;
+  for (;;) {
+    await waitForHumanTurn(page, 'the engine to move');
+    await boardAgrees(page, DEFAULT_POSITION);
+    if ((await turn(page)) === 'over') break;
+    const chess = await shownGame(page, DEFAULT_POSITION);
+    const moves = chess.moves({ verbose: true });
+    const move = moves[Math.floor(Math.random() * moves.length)];
+    await play(page, move, plies % 4 === 0 ? 'drag' : 'click');
+    plies += 2;
+    if (plies === 10) await page.click('#btn-flip'); // the rest of the game is played on the turned board
+    assert(plies < 600, 'the game does not end');
+  }
+  const chess = await shownGame(page, DEFAULT_POSITION);
+  const status = await statusText(page);
+  console.log(`  game over after ${chess.history().length} plies: ${status}`);
+  assert(chess.isGameOver() || /resign|claims|time/.test(status), `the game ended without a reason the rules or the engine give: ${status}`);
+  const result = await page.$eval('#moves li.result', (e) => e.textContent);
+  assert(['1-0', '0-1', '1/2-1/2'].includes(result), `no result under the moves: ${result}`);
+  // The engine's moves on the page are the moves the engine sent, one for one.
+  const lines = await page.evaluate((from) => window.__engineLines.flat().slice(from), linesBefore);
+  const sent = lines.filter((l) => l.startsWith('move ')).map((l) => l.split(' ')[1]);
+  const shown = chess.history({ verbose: true }).filter((m) => m.color === 'b').map((m) => m.from + m.to + (m.promotion || ''));
+  assert(JSON.stringify(sent) === JSON.stringify(shown), `the engine's moves ${sent.join(' ')} differ from the moves shown ${shown.join(' ')}`);
+  await page.screenshot({ path: join(outDir, 'finished-game.png') });
+  console.log(`  screenshot: ${join(outDir, 'finished-game.png')}`);
+
+  // The downloaded PGN has the tags, the moves played and the result.
+  const downloads = mkdtempSync(join(tmpdir(), 'kelvo-pgn-'));
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#btn-download-pgn');
+  const file = await waitFor(() => readdirSync(downloads).find((f) => f.endsWith('.pgn')), 'the PGN download', 20000);
+  const text = readFileSync(join(downloads, file), 'utf8');
+  rmSync(downloads, { recursive: true, force: true });
+  const parsed = new Chess();
+  parsed.loadPgn(text);
+  const headers = parsed.getHeaders();
+  assert(JSON.stringify(parsed.history()) === JSON.stringify(chess.history()), 'the PGN moves differ from the moves played');
+  assert(headers.Result === result, `the PGN result ${headers.Result} is not the game's ${result}`);
+  for (const tag of ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'TimeControl']) assert(headers[tag], `the PGN has no ${tag} tag`);
+  assert(headers.White === 'Player' && /^Kelvo/.test(headers.Black), `the players are not named: ${headers.White} - ${headers.Black}`);
+});
+
+test('analyse: the engine thinks on the position shown and gives its line', async () => {
+  await page.click('#nav-prev');
+  await page.select('#analyse-seconds', '1');
+  await page.click('#btn-analyse');
+  await waitFor(async () => (await page.$eval('#thinking-title', (e) => e.textContent)).startsWith('Analysis'), 'the analysis to end', 30000);
+  const pv = await page.$eval('#info-pv', (e) => e.textContent);
+  assert(/[a-hKQRBNO]/.test(pv), `the analysis shows no line: "${pv}"`);
+  assert((await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the analysis shows no depth');
+  await page.click('#nav-last');
+});
+
+const PROMOTION_FEN = '8/1P4p1/8/8/8/2k5/8/4K3 w - - 0 1';
+
+test('a FEN set-up, and a promotion through the dialog', async () => {
+  await setFen(page, PROMOTION_FEN);
+  await waitFor(async () => (await page.$eval('#fen-message', (e) => e.className)).includes('ok'), 'the position to be set up');
+  await boardAgrees(page, PROMOTION_FEN);
+  await play(page, { from: 'b7', to: 'b8', promotion: 'n', san: 'b8=N' }, 'drag');
+  const moves = await moveList(page);
+  assert(moves[0] === 'b8=N', `the promotion was played as ${moves[0]}`);
+  const pieces = await boardPieces(page);
+  assert(pieces.b8 === 'N', `the board shows ${pieces.b8} on b8 after the promotion`);
+  await waitForHumanTurn(page, "the engine's answer");
+  await boardAgrees(page, PROMOTION_FEN);
+});
+
+test('a bad FEN is refused with a message, and the game stays', async () => {
+  const before = await moveList(page);
+  const pieces = await boardPieces(page);
+  for (const bad of [
+    'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0',
+    '4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1',
+    '8/8/8/8/8/8/8/8 w - - 0 1',
+    'not a position',
+  ]) {
+    await setFen(page, bad);
+    await waitFor(async () => (await page.$eval('#fen-message', (e) => e.className)).includes('error'), `a refusal of ${bad}`, 5000);
+    const message = await page.$eval('#fen-message', (e) => e.textContent);
+    assert(/not a legal position/i.test(message), `unclear message for ${bad}: ${message}`);
+    assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the game changed after the bad FEN ${bad}`);
+    assert(samePieces(await boardPieces(page), pieces), `the board changed after the bad FEN ${bad}`);
+  }
+});
+
+// The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to take.
+function quietMoves(chess) {
+  return chess.moves({ verbose: true }).filter((m) => {
+    chess.move(m);
+    const ok = !chess.isGameOver() && !chess.moves({ verbose: true }).some((r) => r.captured);
+    chess.undo();
+    return ok;
+  });
+}
+
+test('results stated: the engine resigns a hopeless game, and claims a draw', async () => {
+  await newGame(page, { colour: 'white', control: 'move1', level: 'full' });
+  const hopeless = '7k/8/8/8/8/8/8/1QRQ2K1 w - - 0 1';
+  await setFen(page, hopeless);
+  await boardAgrees(page, hopeless);
+  for (let i = 0; i < 10 && (await turn(page)) === 'human'; i++) {
+    const moves = quietMoves(await shownGame(page, hopeless));
+    await play(page, moves[Math.floor(Math.random() * moves.length)], 'click');
+    await waitForHumanTurn(page, "the engine's answer");
+  }
+  let status = await statusText(page);
+  assert(/Kelvo resigns/.test(status), `the game did not end by resignation: ${status}`);
+  assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '1-0', 'a resignation by Black does not score 1-0');
+  assert((await moveList(page)).length >= 6, `the engine resigned after ${(await moveList(page)).length / 2} moves, before its third`);
+
+  // The player gives the last rook away; the engine takes it and claims the draw of two bare kings.
+  const giveaway = '8/8/8/8/8/2k5/R7/4K3 w - - 0 1';
+  await setFen(page, giveaway);
+  await boardAgrees(page, giveaway);
+  await play(page, { from: 'a2', to: 'b2', san: 'Rb2' }, 'click');
+  await waitFor(async () => /claims/.test(await statusText(page)), "the engine's claim", 30000);
+  status = await statusText(page);
+  assert(/insufficient material/.test(status), `the claim is not insufficient material: ${status}`);
+  assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '1/2-1/2', 'the claimed draw does not score 1/2-1/2');
+});
+
+const THINKING_FEN = 'r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQ - 0 9';
+
+test('take-back and a new game while the engine thinks', async () => {
+  await newGame(page, { colour: 'white', control: 'move10', level: 'full' });
+  await setFen(page, THINKING_FEN);
+  await boardAgrees(page, THINKING_FEN);
+  await play(page, { from: 'f1', to: 'd3', san: 'Bd3' }, 'click');
+  await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think', 30000);
+  assert((await turn(page)) === 'engine', 'the engine is not thinking');
+  await page.click('#btn-takeback');
+  await waitFor(async () => (await moveList(page)).length === 0, 'the take-back', 10000);
+  assert((await turn(page)) === 'human', 'after the take-back it is not the player\'s move');
+  await boardAgrees(page, THINKING_FEN);
+  // The stopped search must not come back with its move.
+  await new Promise((ok) => setTimeout(ok, 1500));
+  assert((await moveList(page)).length === 0, 'the stopped search still played a move');
+
+  await play(page, { from: 'a2', to: 'a3', san: 'a3' }, 'drag');
+  await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think again', 30000);
+  await newGame(page, { colour: 'white', control: '5+0', level: 'full' });
+  await boardAgrees(page, DEFAULT_POSITION);
+  assert((await turn(page)) === 'human', 'the new game does not wait for the player');
+  await new Promise((ok) => setTimeout(ok, 1500));
+  assert((await moveList(page)).length === 0, 'the stopped search played into the new game');
+  await play(page, { from: 'e2', to: 'e4', san: 'e4' }, 'click');
+  await waitForHumanTurn(page, "the engine's first move in the new game");
+  assert((await moveList(page)).length === 2, 'the engine does not answer in the new game');
+});
+
+test('a reload in the middle of a game keeps the game', async () => {
+  const chess = await shownGame(page, DEFAULT_POSITION);
+  const move = chess.moves({ verbose: true }).find((m) => m.san === 'Nf3') || chess.moves({ verbose: true })[0];
+  await play(page, move, 'drag');
+  await waitForHumanTurn(page, "the engine's answer");
+  const before = await moveList(page);
+  const whiteClock = await clockText(page, 'white');
+  await page.reload({ waitUntil: 'load' });
+  figures.push(`start-up after a reload (files from the service worker's cache): ${await waitForEngineReady(page)} ms`);
+  await boardAgrees(page, DEFAULT_POSITION);
+  assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the reload lost the game: ${await moveList(page)}`);
+  assert((await turn(page)) === 'human', 'after the reload it is not the player\'s move');
+  const afterClock = await clockText(page, 'white');
+  assert(afterClock !== '5:00', `the reload reset the clock (${whiteClock} before, ${afterClock} after)`);
+  // The settings of the last new game are offered again.
+  await page.click('#btn-new');
+  await page.waitForSelector('#dlg-new[open]');
+  const offered = await page.evaluate(() => [document.querySelector('#new-control').value, document.querySelector('#new-level').value,
+    document.querySelector('#dlg-new input[name=colour]:checked').value]);
+  assert(JSON.stringify(offered) === JSON.stringify(['5+0', 'full', 'white']), `the settings were not kept: ${offered}`);
+  await page.click('#dlg-new button[value=cancel]');
+  await waitFor(() => page.$eval('#dlg-new', (d) => !d.open), 'the dialog to close', 5000);
+  assert((await moveList(page)).length === before.length, 'cancelling the dialog changed the game');
+  const next = (await shownGame(page, DEFAULT_POSITION)).moves({ verbose: true })[0];
+  await play(page, next, 'click');
+  await waitForHumanTurn(page, 'the engine to play on after the reload');
+  assert((await moveList(page)).length === before.length + 2, 'the game does not go on after the reload');
+});
+
+test('the clocks run down, and a flag ends the game', async () => {
+  await newGame(page, { colour: 'white', control: '0.25+0', level: 'full' });
+  await play(page, { from: 'd2', to: 'd4', san: 'd4' }, 'click');
+  await waitForHumanTurn(page, "the engine's first move");
+  const first = await clockText(page, 'white');
+  await waitFor(async () => (await clockText(page, 'white')) !== first, 'the clock to run', 10000);
+  await waitFor(async () => (await turn(page)) === 'over', 'the flag to fall', 90000, 250);
+  const status = await statusText(page);
+  assert(/out of time/i.test(status) && /Kelvo wins/.test(status), `the flag is not stated: ${status}`);
+  assert((await clockText(page, 'white')) === '0:00.0', `the flagged clock shows ${await clockText(page, 'white')}`);
+  assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '0-1', 'a lost flag does not score 0-1');
+  // The same finished game on a phone held upright, in a second tab.
+  const phone = await browser.browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await phone.goto(server.url, { waitUntil: 'load' });
+  await waitForEngineReady(phone);
+  assert((await turn(phone)) === 'over', 'the second tab does not show the finished game');
+  await phone.screenshot({ path: join(outDir, 'finished-game-phone.png') });
+  await phone.close();
+});
+
+test('the page and its engine start with the server gone (offline)', async () => {
+  await server.close();
+  await page.reload({ waitUntil: 'load' });
+  figures.push(`start-up offline: ${await waitForEngineReady(page)} ms`);
+  assert((await turn(page)) === 'over', 'the finished game was not kept offline');
+  // Playing Black this time: the engine opens, on the board seen from Black's side.
+  await newGame(page, { colour: 'black', control: '3+2', level: 'd4' });
+  await waitFor(async () => (await moveList(page)).length === 1, "the engine's first move offline", 30000);
+  assert(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board is not turned for Black');
+  const reply = (await shownGame(page, DEFAULT_POSITION)).moves({ verbose: true })[0];
+  await play(page, reply, 'drag');
+  await waitForHumanTurn(page, 'the engine to answer offline');
+  await boardAgrees(page, DEFAULT_POSITION);
+  assert((await moveList(page)).length === 3, 'the engine does not play on offline');
+});
+
+// ---------------------------------------------------------------- running them
+
+const browser = await launch();
+let failed = 0;
+let passed = 0;
+try {
+  server = await serve(webDir);
+  page = await browser.browser.newPage();
+  session = await browser.browser.target().createCDPSession();
+  await tapWorkers(page);
+  await page.setViewport({ width: 1280, height: 860 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  figures.unshift(`start-up on the first visit: ${await waitForEngineReady(page)} ms`);
+  // Let the service worker take the files into its cache before the server can go away.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  for (const c of cases) {
+    const started = Date.now();
+    try {
+      await c.fn();
+      passed++;
+      console.log(`ok: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
+      await page.screenshot({ path: join(outDir, `failed-${cases.indexOf(c)}.png`) }).catch(() => {});
+      break; // the cases build on each other's state
+    }
+  }
+  const foreign = foreignRequests(browser.requests);
+  if (foreign.length) {
+    failed++;
+    console.log(`FAILED: requests to other hosts:\n  ${[...new Set(foreign)].join('\n  ')}`);
+  } else {
+    passed++;
+    console.log(`ok: no request to another host (${browser.requests.length} requests seen)`);
+  }
+  if (browser.consoleErrors.length) {
+    failed++;
+    console.log(`FAILED: errors on the console:\n  ${browser.consoleErrors.join('\n  ')}`);
+  } else {
+    passed++;
+    console.log('ok: no error on the console');
+  }
+} finally {
+  await browser.close();
+  await server?.close().catch(() => {});
+}
+console.log('Time from loading the page to the engine\'s first reply (local server):');
+for (const f of figures) console.log(`  ${f}`);
+// A case not reached after a failure counts as failed: nothing here is skipped.
+failed = cases.length + 2 - passed;
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
