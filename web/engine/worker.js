@@ -37,13 +37,6 @@ if (typeof importScripts === 'function') {
     serve();
   };
 } else if (typeof process === 'object' && process.versions && process.versions.node) {
-  // This loader fetches its WebAssembly wherever a fetch function exists, and Node.js's fetch takes no
-  // file path: without one the loader reads the file from the disk, as it reads standard input.
-  const nodeFetch = globalThis.fetch;
-  delete globalThis.fetch;
-  Module.onRuntimeInitialized = () => {
-    if (nodeFetch) globalThis.fetch = nodeFetch;
-  };
   // As on a console, the engine's files are those of its working folder, and a file named in a command
   // is found where it is: the host's folders are mounted in the engine's own, all but the devices.
   Module.preRun = () => {
