@@ -101,7 +101,7 @@ fuzz: tools
 
 # Many whole games under xboard, its board drawn, against Debian's engines in both protocols.
 soak: release
-	@$(MAKE) --no-print-directory deps PACKAGES="phalanx sjeng gnuchess"
+	@bash tests/groups.sh install-packages phalanx sjeng gnuchess
 	python3 tests/gui/games.py soak --engine $(RELEASE)/kelvo --games $(or $(SOAK_GAMES),100) --jobs $(or $(SOAK_JOBS),2)
 
 # Lays out every source file by .clang-format (Debian's clang-format package).
