@@ -247,12 +247,20 @@ static int RowBit(int row, int f, int index) {
     return index >= 0 && static_cast<std::size_t>(index >> 3) < data.size() ? TableBit(data.data(), index) : -1;
 }
 
-// A distance in moves turned into the search's mate score, White's point of view.
+int TablebaseMateScore(int distance, int ply) {
+    if (distance == 0) return 0;
+    const int plies = distance > 0 ? 2 * distance - 1 : -2 * distance;
+    const int mate = MateScore - ply - plies;
+    return distance > 0 ? mate : -mate;
+}
+
+// A byte table's entry, v moves to mate for the strong side, as the search's score from White's point of view.
 static int ByteTableScore(int v, bool strongToMove, Side strong, int ply) {
     int mate;
     if (v == 0 || v == TableDrawMark || v == TableOtherDrawMark) return 0;
-    if (v == TableMated) mate = MateScore + 1 - ply;
-    else if (v >= 1 && v <= TableLongestMate) mate = MateScore - ply - 2 * v + (strongToMove ? 1 : 0);
+    if (v == TableMated) mate = -MatedAt(ply);
+    else if (v >= 1 && v <= TableLongestMate)
+        mate = strongToMove ? TablebaseMateScore(v, ply) : -TablebaseMateScore(-v, ply);
     else return NoScore;
     return strong == White ? mate : -mate;
 }

@@ -40,11 +40,15 @@ static constexpr int ReductionQuietMoves = 3;
 // A pawn ending reached by capturing a piece is searched this much deeper.
 static constexpr int PawnEndingExtension = 3;
 
+std::int64_t ElapsedCentiseconds() {
+    lastClockReading = NowMs();
+    return (lastClockReading - searchStartTime) / 10;
+}
+
 // Reads the clock and reloads the node countdown: true when the move's budget is spent.
 static bool TimeUp() {
-    lastClockReading = NowMs();
     nodesToCheck = clockCheckInterval;
-    return (lastClockReading - searchStartTime) / 10 >= moveTimeBudget;
+    return ElapsedCentiseconds() >= moveTimeBudget;
 }
 
 // The side to move at ply is in check and has no evasion.

@@ -63,9 +63,6 @@ static bool Iterate(int depth, Move& best, int& score) {
     }
 }
 
-// Centiseconds since the search started.
-static std::int64_t ElapsedTime() { return (NowMs() - searchStartTime) / 10; }
-
 Move Think() {
     searchStartTime = NowMs();  // the root list is part of the move's time
     BuildRootList(sideToMove);
@@ -104,7 +101,7 @@ Move Think() {
         MoveToFront(best);
         lastScore = score;
         // Another iteration would take longer than the half of the budget that is left.
-        if (timeMode != TimeModeFixed && 2 * ElapsedTime() > moveTimeBudget) break;
+        if (timeMode != TimeModeFixed && 2 * ElapsedCentiseconds() > moveTimeBudget) break;
         if (tablebaseQuietRoot && depth > TablebaseRootDepth) break;
         mateStreak = score > MateBound ? mateStreak + 1 : 0;
         if (mateStreak >= MateIterations) break;
