@@ -247,9 +247,8 @@ std::string TbFen(const TbPosition& pos) {
 }
 
 int SideMaterial(const TbPosition& pos, int side) {
-    static constexpr int Weight[7] = {0, 1, 1 << 4, 1 << 8, 1 << 12, 1 << 16, 0};
     int material = 0;
     for (int i = 0; i < pos.count; i++)
-        if (pos.men[i].side == side) material += Weight[pos.men[i].kind];
+        if (pos.men[i].side == side) material += MaterialWeight[pos.men[i].kind];
     return material;
 }

@@ -54,7 +54,7 @@ std::uint8_t OrientedValue(const SolvedTable& table, const Layout& layout, int i
     Square squares[MaxMen];
     if (!Arrange(table.layout, swapped, squares)) return IllegalValue;
     const int own = LayoutIndex(table.layout, squares);
-    return own < 0 ? IllegalValue : table.values[swapped.toMove][own];
+    return own == NotInTable ? IllegalValue : table.values[swapped.toMove][own];
 }
 
 static bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {

@@ -44,7 +44,7 @@ struct Checker {
         }
         const int index =
             name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
-        if (index == NoIndex) return TableNoPosition;
+        if (index == NotInTable) return TableNoPosition;
         if (static_cast<std::size_t>(index) >= found->second.size()) {
             missing = name + extension + " (short)";
             return -1;

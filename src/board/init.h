@@ -11,6 +11,7 @@ inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2
 inline constexpr Bitboard BlackShortPath = WhiteShortPath << 56;
 inline constexpr Bitboard BlackLongPath = WhiteLongPath << 56;
 
+// An entry, or an index, that a table does not hold.
 inline constexpr int NotInTable = 1000000000;
 
 // The initialised layout tables of the rotated occupancies: for each bit of the rotated set, its square.
@@ -65,7 +66,12 @@ extern Bitboard SquaresF2G3H2, SquaresA2B3C2, SquaresF7G6H7, SquaresA7B6C7;
 extern Bitboard CrossB2, CrossG2, CrossB7, CrossG7;
 extern Bitboard WhiteCornerZone[8], BlackCornerZone[8];
 
-// Tablebase king-pair numbering; NotInTable where a pair is not counted.
+// Tablebase king-pair numbering; NotInTable where a pair is not counted. KingPairIndex numbers the pairs
+// whose first king stands in the a1-d1-d4 triangle (with the second king in LowerTriangle when the first
+// is on the a1-h8 diagonal), KingPairOrdinal every pair of kings apart.
+inline constexpr Bitboard A1H8Diagonal = 0x8040201008040201ull;
+inline constexpr int TriangleKingPairs = 462;
+inline constexpr int LegalKingPairs = 3612;
 extern int TriangleIndex[64];
 extern int KingPairIndex[10][64];
 extern int KingPairOrdinal[64][64];

@@ -183,7 +183,7 @@ static int ReadSignatureByte(const MenList& first, const MenList& second, bool f
     if (!TablebaseFilesExist(name)) return -1;
     const int index =
         name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
-    if (index == NoIndex) return -1;
+    if (index == NotInTable) return -1;
     return ReadFileByte(name + extension, index);
 }
 
@@ -204,8 +204,10 @@ int ProbeTablebaseFile(Side side) {
     return first;
 }
 
-// A side's material as one number: queens, rooks, bishops, knights and pawns in four bits each.
-static constexpr int Q = 1 << 16, R = 1 << 12, B = 1 << 8, N = 1 << 4, P = 1;
+static constexpr int Q = MaterialWeight[QueenType], R = MaterialWeight[RookType], B = MaterialWeight[BishopType],
+                     N = MaterialWeight[KnightType], P = MaterialWeight[PawnType];
+
+// The side's material code.
 
 template <Side S>
 static int MaterialCode() {
@@ -321,31 +323,31 @@ static int ProbeRow(const ProbeSignature& signature, Side strong, Side side, int
         const MenList& first = lists[firstSide];
         const MenList& second = lists[firstSide ^ 1];
         const int index = pawns ? PawnIndex(first, second, firstSide == Black) : PawnlessIndex(first, second);
-        return index != NoIndex && info.pawnHalfCd ? index - CdIndexOffset : index;
+        return index != NotInTable && info.pawnHalfCd ? index - CdIndexOffset : index;
     };
     // The tables written with the given side's men first: its own, or those of the reverse orientation.
     const auto filesOf = [&](Side firstSide) { return firstSide == strong || info.fileCount == 2 ? 0 : 2; };
     if (info.kind == TableKind::Bytes) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoScore;
+        if (index == NotInTable) return NoScore;
         const int v = RowByte(r, side == strong ? 0 : 1, index);
         return v < 0 ? NoScore : ByteTableScore(v, side == strong, strong, ply);
     }
     if (info.kind == TableKind::StrongBits) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoScore;
+        if (index == NotInTable) return NoScore;
         const int bit = RowBit(r, side == strong ? 0 : 1, index);
         if (bit < 0) return NoScore;
         return bit ? WinScore(row, strong) : 0;
     }
     const Side waiting = side ^ 1;
     const int moverIndex = indexOf(side);
-    if (moverIndex == NoIndex) return NoScore;
+    if (moverIndex == NotInTable) return NoScore;
     const int moverWins = RowBit(r, filesOf(side), moverIndex);
     if (moverWins < 0) return NoScore;
     if (moverWins) return WinScore(row, side);
     const int waitingIndex = indexOf(waiting);
-    if (waitingIndex == NoIndex) return NoScore;
+    if (waitingIndex == NotInTable) return NoScore;
     const int waitingWins = RowBit(r, filesOf(waiting) + 1, waitingIndex);
     if (waitingWins < 0) return NoScore;
     return waitingWins ? WinScore(row, waiting) : 0;
