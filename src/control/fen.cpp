@@ -1,8 +1,6 @@
 // Setting a position up from FEN text.
 #include "control/fen.h"
 
-#include <cstdlib>
-
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/preeval.h"
@@ -106,10 +104,9 @@ static bool Attacks(const FenPosition& pos, Side side, Square target) {
         return true;
     for (Bitboard set = own(BishopType) | own(RookType) | own(QueenType); set; set &= set - 1) {
         const Square s = LowestBit(set);
-        const int d = std::abs(Direction[s][target]);
+        const int d = Direction[s][target];
         if (d == 0 || (Between[s][target] & occupied)) continue;
-        const bool straight = d == 1 || d == 10;
-        if (((straight ? own(RookType) : own(BishopType)) | own(QueenType)) & SquareBit[s]) return true;
+        if (((StraightDirection(d) ? own(RookType) : own(BishopType)) | own(QueenType)) & SquareBit[s]) return true;
     }
     return false;
 }
