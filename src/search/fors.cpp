@@ -159,13 +159,13 @@ int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
         GenerateCaptures(side, ply);
         OrderCaptures(ply);
     }
-    SortByScore(ply);
+    SortByScore(CaptureList[ply], CaptureScore[ply]);
     alpha = QuiesceMoves(side, alpha, beta, ply, checksPly, standPat,
                          inCheck ? QuiesceStage::Evasions : QuiesceStage::Captures);
     if (alpha >= beta || inCheck || ply > checksPly) return alpha;
 
     GenerateChecks(side, ply, 0);
     OrderByHistory(side, ply);
-    SortByScore(ply);
+    SortByScore(CaptureList[ply], CaptureScore[ply]);
     return QuiesceMoves(side, alpha, beta, ply, checksPly, standPat, QuiesceStage::Checks);
 }

@@ -50,15 +50,7 @@ void BuildRootList(Side side) {
         }
         UnmakeMove(side, list[i]);
     }
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 1; i < n; i++)
-            if (score[i] < score[i + 1]) {
-                std::swap(score[i], score[i + 1]);
-                std::swap(list[i], list[i + 1]);
-                swapped = true;
-            }
-    }
+    SortByScore(list, score);
     int legal = 0;
     while (legal < n && score[legal + 1] > -MateScore) legal++;
     list[0] = legal;

@@ -54,7 +54,7 @@ static bool TimeUp() {
 // The side to move at ply is in check and has no evasion.
 static bool IsMated(Side side, int ply) {
     if (!plyState[ply].inCheck) return false;
-    plyState[ply].pickStage = 0;
+    plyState[ply].pickStage = PickStart;
     NextEvasion(side, ply);
     return CaptureList[ply][0] == 0;
 }
@@ -251,7 +251,7 @@ static int SearchMoves(Side side, int ply, NodeState& node) {
     int bound = BoundUpper;
     pvEnd[ply + 1] = ply;
     row.bestMove = 0;
-    row.pickStage = 0;
+    row.pickStage = PickStart;
     Move move;
     if (row.inCheck) {
         move = NextEvasion(side, ply);
