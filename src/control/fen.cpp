@@ -126,11 +126,10 @@ static void DropUnsupportedEpSquare(FenPosition& pos) {
     if (ep == 0) return;
     const Bitboard occupied = AllMen(pos);
     const bool white = pos.side == White;
-    const int passedRank = white ? 5 : 2;
+    const int passedRank = white ? 6 : 3;  // the rank number of the square a double step passes
     const Square pawn = white ? ep - 8 : ep + 8, origin = white ? ep + 8 : ep - 8;
     const Bitboard movedPawns = pos.men[KindRow(1 - pos.side, PawnType)];
-    if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) ||
-        !(movedPawns & SquareBit[pawn]))
+    if (RankOf[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) || !(movedPawns & SquareBit[pawn]))
         pos.epSquare = 0;
 }
 
