@@ -63,9 +63,7 @@ static bool Iterate(int depth, Move& best, int& score) {
     }
 }
 
-Move Think() {
-    searchStartTime = NowMs();  // the root list is part of the move's time
-    BuildRootList(sideToMove);
+void ResetSearchState() {
     nodeCount = 0;
     tablebaseHits = 0;
     ClearHistory();
@@ -75,6 +73,12 @@ Move Think() {
     windowLow = -MateScore - 1;
     windowHigh = MateScore + 1;
     lastScore = 0;
+}
+
+Move Think() {
+    searchStartTime = NowMs();  // the root list is part of the move's time
+    BuildRootList(sideToMove);
+    ResetSearchState();
     const Move* root = QuietList[1];
     if (root[0] == 1) return root[1];
 

@@ -6,10 +6,8 @@
 #include "control/timectl.h"
 #include "control/x.h"
 #include "helpers.h"
-#include "movegen/make.h"
 #include "search/hash.h"
-#include "search/history.h"
-#include "search/search.h"
+#include "search/think.h"
 
 inline constexpr std::uint32_t TestHashBuckets = 65536;
 
@@ -19,18 +17,16 @@ inline void PrepareSearch(std::string_view fen, int depth) {
     if (hashBuckets != TestHashBuckets) AllocateHash(TestHashBuckets);
     LoadPosition(fen);
     ClearHash();
-    ClearHistory();
     hashAge = 0;
     xboardMode = uciMode = false;
     postThinking = false;
     timeMode = TimeModeFixed;
     moveTimeBudget = 1 << 30;
     clockCheckInterval = ClockCheckFixed;
-    nodesToCheck = clockCheckInterval;
-    searchAborted = false;
     extraTimeAllowed = extraTimeInUse = false;
     depthLimited = depth > 0;
     depthLimit = depth;
+    ResetSearchState();
 }
 
 // What the engine writes to standard output while run() runs.
