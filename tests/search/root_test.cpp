@@ -23,14 +23,7 @@ static std::string InfoLine(int score, char mark, bool xboard, int pvLength = 2)
     xboardMode = xboard;
     tablebaseHits = 0;
     searchStartTime = NowMs() + 100000;
-    const Move promotion = FindMove("a7a8q");
-    MakeMove(White, promotion, 1);
-    sideToMove = Black;
-    const Move reply = FindMove("c7b6", 2);
-    sideToMove = White;
-    UnmakeMove(White, promotion);
-    pvTable[1][1] = promotion;
-    pvTable[1][2] = reply;
+    SetRootLine({"a7a8q", "c7b6"});
     pvEnd[1] = pvLength;
     nodeCount = 150000;
     return OutputOf([&] { PrintSearchInfo(5, score, mark); });
