@@ -6,6 +6,7 @@
 
 #include "board/bitboards.h"
 #include "board/diagram.h"
+#include "board/fuzzcaps.h"
 #include "board/init.h"
 #include "board/platform.h"
 #include "eval/eval.h"
@@ -63,6 +64,7 @@ static TableStore pawnStore;
 static bool pawnHashWritten;
 
 std::uint32_t AllocatePawnHash(std::uint64_t entries) {
+    entries = FuzzCapPawnHashEntries(entries);
     const auto allocate = [](std::uint64_t count) {
         void* memory = ZeroedTable(pawnStore, count, sizeof(PawnHashEntry), alignof(PawnHashEntry));
         pawnHashTable = static_cast<PawnHashEntry*>(memory);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/bitboards.h"
+#include "board/fuzzcaps.h"
 #include "board/init.h"
 #include "board/platform.h"
 #include "eval/pawnev.h"
@@ -92,6 +93,7 @@ static constexpr int BoundShift = 13;
 static constexpr int EndgameUnits = 15;
 
 void AllocateHash(std::uint32_t buckets) {
+    buckets = FuzzCapHashBuckets(buckets);
     HashBucket *white = nullptr, *black = nullptr;
     const auto allocate = [&](std::uint64_t count) {
         white = static_cast<HashBucket*>(ZeroedTable(whiteStore, count, sizeof(HashBucket), alignof(HashBucket)));

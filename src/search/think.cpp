@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "board/fuzzcaps.h"
 #include "board/platform.h"
 #include "control/timectl.h"
 #include "movegen/captures.h"
@@ -76,6 +77,7 @@ void ResetSearchState() {
 }
 
 Move Think() {
+    FuzzCapSearch();
     searchStartTime = NowMs();  // the root list is part of the move's time
     BuildRootList(sideToMove);
     ResetSearchState();
