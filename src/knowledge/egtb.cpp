@@ -18,9 +18,9 @@ bool tablebasesPresent = false;
 // Sizes of one file of each kind: byte tables hold a byte per index, bit tables a bit.
 static constexpr int PawnlessByteBytes = PawnlessEntries3;
 static constexpr int PawnByteBytes = PawnEntries3;
-static constexpr int PawnlessBitBytes = PawnlessEntries4 / 8;
-static constexpr int HalfPawnBitBytes = PawnEntries4 / 16;
-static constexpr int PawnBitBytes = PawnEntries4 / 8;
+static constexpr int PawnlessBitBytes = BitTableBytes(PawnlessEntries4);
+static constexpr int HalfPawnBitBytes = BitTableBytes(CdIndexOffset);
+static constexpr int PawnBitBytes = BitTableBytes(PawnEntries4);
 
 namespace {
 

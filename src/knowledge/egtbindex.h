@@ -79,5 +79,9 @@ int PawnIndex(const MenList& first, const MenList& second, bool flip);
 // The letters of the first list followed by those of the second ("KRKN").
 std::string SignatureName(const MenList& first, const MenList& second);
 
-// Entry i of a bit table: bit i mod 8 of byte i div 8.
+// Entry i of a bit table: bit i mod 8 of byte i div 8; a table of n entries takes n / 8 bytes.
 inline bool TableBit(const std::uint8_t* table, int index) { return (table[index >> 3] >> (index & 7)) & 1; }
+inline void SetTableBit(std::uint8_t* table, int index) {
+    table[index >> 3] |= static_cast<std::uint8_t>(1 << (index & 7));
+}
+inline constexpr int BitTableBytes(int entries) { return entries / 8; }
