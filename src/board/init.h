@@ -30,8 +30,8 @@ struct MailboxEntry {
 };
 
 // FileOf and RankOf number the files and ranks 1..8 (file a, rank 1 = 1), as the evaluation's tables by
-// file and by rank do (their index 0 is unused); a file or rank is compared with by its number.
-// FileIndex and RankIndex count 0..7 for square arithmetic: a square is 8 * RankIndex + FileIndex.
+// file and by rank do (their index 0 is unused); code that compares a file or a rank uses these numbers.
+// FileIndex and RankIndex count 0..7 for square arithmetic only: a square is 8 * RankIndex + FileIndex.
 extern int FileOf[64], RankOf[64], FileIndex[64], RankIndex[64];
 extern int SquareCode[64];
 extern int BookSquareCode[89];
