@@ -65,7 +65,7 @@ static bool EpSquareSupported(Square ep, Side side) {
     if (ep < 0 || ep >= 64) return false;
     const Square pawn = side == White ? ep - 8 : ep + 8;
     const Bitboard enemyPawns = side == White ? BlackPawns : WhitePawns;
-    return RankIndex[ep] == (side == White ? 5 : 2) && !(Occupied & SquareBit[ep]) && (enemyPawns & SquareBit[pawn]);
+    return RankOf[ep] == (side == White ? 6 : 3) && !(Occupied & SquareBit[ep]) && (enemyPawns & SquareBit[pawn]);
 }
 
 std::string GamePositionFaults() {

@@ -10,8 +10,10 @@
 
 #include "board/params.h"
 #include "boardcheck.h"
+#include "control/fen.h"
 
-inline constexpr const char* StartPosition = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+// The engine's own start position, as the text the case tables hold.
+inline constexpr const char* StartPosition = StartFen.data();
 inline constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 // En passant that would uncover a rook's check on the own king along the fifth rank.
 inline constexpr const char* EpUncoversCheck = "8/8/8/KPp4r/8/8/8/4k3 w - c6";

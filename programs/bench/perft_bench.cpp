@@ -13,7 +13,7 @@ void BenchPerft(BenchSize size) {
         int depth;
     };
     static constexpr Case Cases[] = {
-        {"start position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 6},
+        {"start position", StartFen.data(), 6},
         {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5},
     };
     // The short run: one ply less, once.

@@ -10,6 +10,9 @@
 static constexpr int RookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 static constexpr int BishopSteps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
+// The rank number (1..8) of s counted from the side's own first rank; side 0 plays up the board.
+static int OwnRank(int side, Square s) { return side == 0 ? RankOf[s] : 9 - RankOf[s]; }
+
 static Bitboard Occupancy(const TbPosition& pos) {
     Bitboard occupied = 0;
     for (int i = 0; i < pos.count; i++) occupied |= SquareBit[pos.men[i].square];
@@ -20,7 +23,7 @@ static Bitboard Occupancy(const TbPosition& pos) {
 template <class Visit>
 static void SlideFrom(Square from, const int (&steps)[4][2], Bitboard occupied, Visit visit) {
     for (const auto& step : steps) {
-        int file = from % 8 + step[0], rank = from / 8 + step[1];
+        int file = FileIndex[from] + step[0], rank = RankIndex[from] + step[1];
         for (; file >= 0 && file < 8 && rank >= 0 && rank < 8; file += step[0], rank += step[1]) {
             const Square s = rank * 8 + file;
             visit(s);
@@ -93,10 +96,9 @@ static void AddMove(const TbPosition& pos, int i, Square target, int kind, bool 
 static void AddPawnMoves(const TbPosition& pos, int i, Bitboard own, Bitboard enemy, TbMove* moves, int& count) {
     const TbMan& pawn = pos.men[i];
     const int step = pawn.side == 0 ? 8 : -8;
-    const int startRank = pawn.side == 0 ? 1 : 6, lastRank = pawn.side == 0 ? 7 : 0;
     const Bitboard occupied = own | enemy;
     const auto addWithPromotions = [&](Square target) {
-        if (target / 8 != lastRank) return AddMove(pos, i, target, PawnType, false, moves, count);
+        if (OwnRank(pawn.side, target) != 8) return AddMove(pos, i, target, PawnType, false, moves, count);
         for (int kind : {QueenType, RookType, BishopType, KnightType})
             AddMove(pos, i, target, kind, false, moves, count);
     };
@@ -104,7 +106,7 @@ static void AddPawnMoves(const TbPosition& pos, int i, Bitboard own, Bitboard en
     if (!(occupied & SquareBit[one])) {
         addWithPromotions(one);
         const Square two = one + step;
-        if (pawn.square / 8 == startRank && !(occupied & SquareBit[two]))
+        if (OwnRank(pawn.side, pawn.square) == 2 && !(occupied & SquareBit[two]))
             AddMove(pos, i, two, PawnType, true, moves, count);
     }
     Bitboard captures = (pawn.side == 0 ? BlackPawnAttackers : WhitePawnAttackers)[pawn.square] & enemy;
@@ -156,10 +158,10 @@ int GenerateTbUnmoves(const TbPosition& pos, TbPosition* parents, bool* doubleSt
         const Square s = man.square;
         if (man.kind == PawnType) {
             const int back = man.side == 0 ? -8 : 8;
-            const int rank = man.side == 0 ? s / 8 : 7 - s / 8;  // 0-based, counted from the pawn's own side
-            if (rank < 2 || (occupied & SquareBit[s + back])) continue;
+            const int rank = OwnRank(man.side, s);
+            if (rank < 3 || (occupied & SquareBit[s + back])) continue;
             add(i, s + back, false);
-            if (rank == 3 && !(occupied & SquareBit[s + 2 * back])) add(i, s + 2 * back, true);
+            if (rank == 4 && !(occupied & SquareBit[s + 2 * back])) add(i, s + 2 * back, true);
             continue;
         }
         Bitboard origins = 0;
@@ -176,17 +178,16 @@ int GenerateTbUnmoves(const TbPosition& pos, TbPosition* parents, bool* doubleSt
 bool EnPassantCapture(const TbPosition& pos, TbPosition& result) {
     const int mover = pos.toMove ^ 1;
     const int back = mover == 0 ? -8 : 8;
-    const int doubleStepRank = mover == 0 ? 3 : 4;
     const Bitboard occupied = Occupancy(pos);
     for (int i = 0; i < pos.count; i++) {
         const TbMan& pawn = pos.men[i];
-        if (pawn.kind != PawnType || pawn.side != mover || pawn.square / 8 != doubleStepRank) continue;
+        if (pawn.kind != PawnType || pawn.side != mover || OwnRank(mover, pawn.square) != 4) continue;
         const Square passed = pawn.square + back;
         if (occupied & (SquareBit[passed] | SquareBit[passed + back])) continue;
         for (int j = 0; j < pos.count; j++) {
             const TbMan& taker = pos.men[j];
-            if (taker.kind != PawnType || taker.side == mover || taker.square / 8 != doubleStepRank) continue;
-            if (std::abs(taker.square % 8 - pawn.square % 8) != 1) continue;
+            if (taker.kind != PawnType || taker.side == mover || RankOf[taker.square] != RankOf[pawn.square]) continue;
+            if (std::abs(FileOf[taker.square] - FileOf[pawn.square]) != 1) continue;
             result = pos;
             result.men[j].square = passed;
             RemoveMan(result, i);
@@ -247,9 +248,8 @@ std::string TbFen(const TbPosition& pos) {
 }
 
 int SideMaterial(const TbPosition& pos, int side) {
-    static constexpr int Weight[7] = {0, 1, 1 << 4, 1 << 8, 1 << 12, 1 << 16, 0};
     int material = 0;
     for (int i = 0; i < pos.count; i++)
-        if (pos.men[i].side == side) material += Weight[pos.men[i].kind];
+        if (pos.men[i].side == side) material += MaterialWeight[pos.men[i].kind];
     return material;
 }

@@ -55,5 +55,5 @@ TbPosition SwapSides(const TbPosition& pos);
 // FEN of the position with side 0 as White, for messages.
 std::string TbFen(const TbPosition& pos);
 
-// Material of one side without its king, in four bits per kind (queens highest, pawns lowest).
+// The material code of one side (MaterialWeight).
 int SideMaterial(const TbPosition& pos, int side);

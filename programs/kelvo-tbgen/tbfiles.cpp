@@ -54,7 +54,7 @@ std::uint8_t OrientedValue(const SolvedTable& table, const Layout& layout, int i
     Square squares[MaxMen];
     if (!Arrange(table.layout, swapped, squares)) return IllegalValue;
     const int own = LayoutIndex(table.layout, squares);
-    return own < 0 ? IllegalValue : table.values[swapped.toMove][own];
+    return own == NotInTable ? IllegalValue : table.values[swapped.toMove][own];
 }
 
 static bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -73,7 +73,7 @@ static bool WriteSignature(const SolvedTable& table, const std::string& signatur
     std::vector<std::uint8_t> bytes[2], bits[2];
     for (int toMove = 0; toMove < 2; toMove++) {
         bytes[toMove].resize(layout.entries);
-        bits[toMove].assign(layout.entries / 8, 0);
+        bits[toMove].assign(BitTableBytes(layout.entries), 0);
         for (int index = 0; index < layout.entries; index++) {
             const std::uint8_t value = OrientedValue(table, layout, index, toMove);
             const int entry = ByteEntry(value, toMove == 0);
@@ -82,7 +82,7 @@ static bool WriteSignature(const SolvedTable& table, const std::string& signatur
                 return false;
             }
             bytes[toMove][index] = static_cast<std::uint8_t>(entry);
-            if (BitEntry(value, toMove == 0)) bits[toMove][index >> 3] |= static_cast<std::uint8_t>(1 << (index & 7));
+            if (BitEntry(value, toMove == 0)) SetTableBit(bits[toMove].data(), index);
         }
     }
     for (int toMove = 0; toMove < 2; toMove++) {
@@ -91,7 +91,7 @@ static bool WriteSignature(const SolvedTable& table, const std::string& signatur
         if (Listed(PawnlessBitTables, signature) || signature == "KPKP") {
             if (!WriteFile(folder + signature + bitExtension, bits[toMove], error)) return false;
         } else if (Listed(HalvedBitTables, signature)) {
-            const auto middle = bits[toMove].begin() + CdIndexOffset / 8;
+            const auto middle = bits[toMove].begin() + BitTableBytes(CdIndexOffset);
             const std::string ab = PawnTableHalf[0], cd = PawnTableHalf[1];
             if (!WriteFile(folder + signature + ab + bitExtension, {bits[toMove].begin(), middle}, error) ||
                 !WriteFile(folder + signature + cd + bitExtension, {middle, bits[toMove].end()}, error))

@@ -17,36 +17,45 @@ struct KingPairEntry {
 
 }  // namespace
 
-static KingPairEntry KingPairs[64][64];
+// The engine's square transforms, each alone (map 2t) and followed by the a1-h8 reflection (map 2t + 1).
 static std::uint8_t SquareMaps[16][64];
-static int PairKings[462][2];      // king-pair number less one: the two kings' squares
-static int OrdinalKings[3612][2];  // king-pair ordinal less one: the two kings' squares
-static bool BothOnDiagonal[462];   // both kings on the a1-h8 diagonal: the reflection keeps them
+static constexpr int MapOf(int transform, bool reflect) { return 2 * transform + (reflect ? 1 : 0); }
+static constexpr int Identity = MapOf(0, false);
+static constexpr int Reflection = MapOf(0, true);
+static constexpr int LeftRightMirror = MapOf(MirrorLeftRight, false);
 
-static Square ReflectA1H8Square(Square s) { return (s % 8) * 8 + s / 8; }
+static KingPairEntry KingPairs[64][64];
+static int PairKings[TriangleKingPairs][2];     // king-pair number less one: the two kings' squares
+static int OrdinalKings[LegalKingPairs][2];     // king-pair ordinal less one: the two kings' squares
+static bool BothOnDiagonal[TriangleKingPairs];  // both kings on the a1-h8 diagonal: the reflection keeps them
+static Square SlotSquares[PawnSlots];           // the square of each pawn slot
+
+static bool OnDiagonal(Square s) { return A1H8Diagonal & SquareBit[s]; }
 
 void InitLayouts() {
     for (int t = 0; t < 8; t++)
         for (Square s = 0; s < 64; s++) {
-            SquareMaps[2 * t][s] = static_cast<std::uint8_t>(TransformSquare(s, t));
-            SquareMaps[2 * t + 1][s] = static_cast<std::uint8_t>(ReflectA1H8Square(TransformSquare(s, t)));
+            SquareMaps[MapOf(t, false)][s] = static_cast<std::uint8_t>(TransformSquare(s, t));
+            SquareMaps[MapOf(t, true)][s] =
+                static_cast<std::uint8_t>(TransformSquare(TransformSquare(s, t), ReflectA1H8));
         }
+    for (Square s = 0; s < 64; s++)
+        if (PawnSlot[s] >= 0) SlotSquares[PawnSlot[s]] = s;
     for (Square k1 = 0; k1 < 64; k1++)
         for (Square k2 = 0; k2 < 64; k2++) {
             KingPairs[k1][k2] = {-1, 0};
-            if (Distance[k1][k2] < 2) continue;
+            const int ordinal = KingPairOrdinal[k1][k2];
+            if (ordinal == NotInTable) continue;
             const int t = TriangleTransform[k1];
             const Square first = TransformSquare(k1, t);
             Square second = TransformSquare(k2, t);
-            const bool onDiagonal = first == 0 || first == 9 || first == 18 || first == 27;
-            const bool reflect = onDiagonal && !(LowerTriangle & SquareBit[second]);
-            if (reflect) second = ReflectA1H8Square(second);
+            const bool reflect = OnDiagonal(first) && !(LowerTriangle & SquareBit[second]);
+            if (reflect) second = SquareMaps[Reflection][second];
             const int pair = KingPairIndex[TriangleIndex[first]][second];
-            KingPairs[k1][k2] = {pair - 1, 2 * t + (reflect ? 1 : 0)};
+            KingPairs[k1][k2] = {pair - 1, MapOf(t, reflect)};
             PairKings[pair - 1][0] = first;
             PairKings[pair - 1][1] = second;
-            BothOnDiagonal[pair - 1] = onDiagonal && second % 8 == second / 8;
-            const int ordinal = KingPairOrdinal[k1][k2];
+            BothOnDiagonal[pair - 1] = OnDiagonal(first) && OnDiagonal(second);
             OrdinalKings[ordinal - 1][0] = k1;
             OrdinalKings[ordinal - 1][1] = k2;
         }
@@ -61,11 +70,6 @@ static int KindOfLetter(char letter) {
     case 'P': return PawnType;
     default: return 0;
     }
-}
-
-static int Weight(int kind) {
-    static constexpr int Weights[7] = {0, 1, 1 << 4, 1 << 8, 1 << 12, 1 << 16, 0};
-    return Weights[kind];
 }
 
 bool MakeLayout(std::string_view signature, Layout& layout) {
@@ -83,7 +87,7 @@ bool MakeLayout(std::string_view signature, Layout& layout) {
         if (kind != KingType && i > 0 && layout.kinds[i - 1] != KingType && kind > layout.kinds[i - 1]) return false;
         layout.kinds[i] = kind;
         layout.sides[i] = side;
-        layout.material[side] += Weight(kind);
+        layout.material[side] += MaterialWeight[kind];
         if (kind != KingType) menOf[side]++;
         if (kind == PawnType) pawnsOf[side]++;
     }
@@ -122,7 +126,7 @@ bool Arrange(const Layout& layout, const TbPosition& pos, Square* squares) {
 int LayoutIndex(const Layout& layout, const Square* squares) {
     if (layout.shape == Shape::Pawnless3 || layout.shape == Shape::PawnlessTwo || layout.shape == Shape::PawnlessOne) {
         const KingPairEntry& pair = KingPairs[squares[0]][squares[layout.secondKing]];
-        if (pair.pairBase < 0) return -1;
+        if (pair.pairBase < 0) return NotInTable;
         const std::uint8_t* map = SquareMaps[pair.map];
         if (layout.shape == Shape::Pawnless3) return pair.pairBase * 64 + map[squares[1]];
         const Square y = layout.shape == Shape::PawnlessTwo ? squares[2] : squares[3];
@@ -131,13 +135,13 @@ int LayoutIndex(const Layout& layout, const Square* squares) {
     const int pawnSlot = layout.shape == Shape::PawnSecond ? 3 : 1;
     const int otherSlot = layout.shape == Shape::PawnFirst ? 3 : 1;
     // A pawn on files e-h is mirrored left to right with everything else.
-    const int mirror = squares[pawnSlot] % 8 >= 4 ? 7 : 0;
-    const int slot = PawnSlot[squares[pawnSlot] ^ mirror];
-    if (slot < 0) return -1;
-    const int ordinal = KingPairOrdinal[squares[0] ^ mirror][squares[2] ^ mirror];
-    if (ordinal == NotInTable) return -1;
+    const std::uint8_t* map = SquareMaps[PawnSlot[squares[pawnSlot]] == -2 ? LeftRightMirror : Identity];
+    const int slot = PawnSlot[map[squares[pawnSlot]]];
+    if (slot < 0) return NotInTable;
+    const int ordinal = KingPairOrdinal[map[squares[0]]][map[squares[2]]];
+    if (ordinal == NotInTable) return NotInTable;
     if (layout.shape == Shape::Pawn3) return ordinal - 1 + slot * PawnSlotStride3;
-    return (ordinal - 1) * 64 + (squares[otherSlot] ^ mirror) + slot * PawnSlotStride4;
+    return (ordinal - 1) * 64 + map[squares[otherSlot]] + slot * PawnSlotStride4;
 }
 
 void DecodeIndex(const Layout& layout, int index, int toMove, TbPosition& pos) {
@@ -163,7 +167,7 @@ void DecodeIndex(const Layout& layout, int index, int toMove, TbPosition& pos) {
         const int ordinal = layout.shape == Shape::Pawn3 ? rest : rest / 64;
         squares[0] = OrdinalKings[ordinal][0];
         squares[2] = OrdinalKings[ordinal][1];
-        const Square pawn = (slot % 6 + 1) * 8 + slot / 6;
+        const Square pawn = SlotSquares[slot];
         if (layout.shape == Shape::PawnSecond) squares[3] = pawn, squares[1] = rest % 64;
         else squares[1] = pawn;
         if (layout.shape == Shape::PawnFirst) squares[3] = rest % 64;
@@ -183,14 +187,14 @@ int CanonicalIndex(const Layout& layout, int index) {
     const int pair = index / per, rest = index % per;
     const bool diagonal = BothOnDiagonal[pair];
     if (!diagonal && !layout.twinMen) return index;
-    if (layout.shape == Shape::Pawnless3) return pair * 64 + std::min(rest, ReflectA1H8Square(rest));
+    if (layout.shape == Shape::Pawnless3) return pair * 64 + std::min<int>(rest, SquareMaps[Reflection][rest]);
     const int x = rest / 64, y = rest % 64;
     int best = index;
     const auto consider = [&](int a, int b) { best = std::min(best, pair * 4096 + a * 64 + b); };
     if (layout.twinMen) consider(y, x);
     if (diagonal) {
-        consider(ReflectA1H8Square(x), ReflectA1H8Square(y));
-        if (layout.twinMen) consider(ReflectA1H8Square(y), ReflectA1H8Square(x));
+        consider(SquareMaps[Reflection][x], SquareMaps[Reflection][y]);
+        if (layout.twinMen) consider(SquareMaps[Reflection][y], SquareMaps[Reflection][x]);
     }
     return best;
 }

@@ -34,7 +34,7 @@ bool MakeLayout(std::string_view signature, Layout& layout);
 // The men's squares in slot order; false when the position's men do not fit the layout.
 bool Arrange(const Layout& layout, const TbPosition& pos, Square* squares);
 
-// The index of the men on squares (slot order), the same one the engine computes; -1 for none.
+// The index of the men on squares (slot order), the same one the engine computes; NotInTable for none.
 int LayoutIndex(const Layout& layout, const Square* squares);
 
 // The position of an index (its men may overlap: legality is not checked).

@@ -41,7 +41,6 @@ static std::string ClassOfMaterial(int first, int second) {
 }
 
 std::vector<std::string> ClassDependencies(const std::string& name) {
-    static constexpr int Weights[7] = {0, 1, 1 << 4, 1 << 8, 1 << 12, 1 << 16, 0};
     Layout layout;
     std::vector<std::string> classes;
     if (!MakeLayout(name, layout)) return classes;
@@ -54,17 +53,17 @@ std::vector<std::string> ClassDependencies(const std::string& name) {
         const int kind = layout.kinds[i], side = layout.sides[i];
         if (kind == KingType) continue;
         int material[2] = {layout.material[0], layout.material[1]};
-        material[side] -= Weights[kind];
+        material[side] -= MaterialWeight[kind];
         add(material[0], material[1]);
         if (kind != PawnType) continue;
         for (int promoted : {QueenType, RookType, BishopType, KnightType}) {
             int promotedMaterial[2] = {layout.material[0], layout.material[1]};
-            promotedMaterial[side] += Weights[promoted] - Weights[PawnType];
+            promotedMaterial[side] += MaterialWeight[promoted] - MaterialWeight[PawnType];
             add(promotedMaterial[0], promotedMaterial[1]);
             for (int j = 0; j < layout.count; j++)
                 if (layout.sides[j] != side && layout.kinds[j] != KingType) {
                     int both[2] = {promotedMaterial[0], promotedMaterial[1]};
-                    both[side ^ 1] -= Weights[layout.kinds[j]];
+                    both[side ^ 1] -= MaterialWeight[layout.kinds[j]];
                     add(both[0], both[1]);
                 }
         }
@@ -86,7 +85,7 @@ bool LookUpValue(const std::vector<const SolvedTable*>& tables, const TbPosition
         Square squares[MaxMen];
         if (!Arrange(table->layout, oriented, squares)) return false;
         const int index = LayoutIndex(table->layout, squares);
-        if (index < 0) return false;
+        if (index == NotInTable) return false;
         value = table->values[oriented.toMove][index];
         return true;
     }

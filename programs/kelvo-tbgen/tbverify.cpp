@@ -44,7 +44,7 @@ struct Checker {
         }
         const int index =
             name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
-        if (index == NoIndex) return TableNoPosition;
+        if (index == NotInTable) return TableNoPosition;
         if (static_cast<std::size_t>(index) >= found->second.size()) {
             missing = name + extension + " (short)";
             return -1;
@@ -144,7 +144,8 @@ static void CheckBitFile(Checker& checker, const std::string& fileName, const st
     const int toMove = fileName.ends_with(BitTableExtension[0]) ? 0 : 1;
     const int first = half && stem.ends_with(PawnTableHalf[1]) ? CdIndexOffset : 0;
     const int count = half ? CdIndexOffset : layout.entries;
-    if (bits.size() != static_cast<std::size_t>(count / 8)) return checker.Fault(fileName + " has the wrong size");
+    if (bits.size() != static_cast<std::size_t>(BitTableBytes(count)))
+        return checker.Fault(fileName + " has the wrong size");
     for (int i = 0; i < count; i++) {
         TbPosition pos;
         DecodeIndex(layout, first + i, toMove, pos);

@@ -23,6 +23,33 @@ inline Bitboard GetDiagA1H8Attacks(Square s) {
 }
 inline Bitboard GetBishopAttacks(Square s) { return GetDiagA8H1Attacks(s) | GetDiagA1H8Attacks(s); }
 
+// What a knight, bishop, rook or queen on s attacks.
+inline Bitboard PieceAttacks(int kind, Square s) {
+    switch (kind) {
+    case KnightType: return KnightAttacks[s];
+    case BishopType: return GetBishopAttacks(s);
+    case RookType: return GetRookAttacks(s);
+    default: return GetRookAttacks(s) | GetBishopAttacks(s);
+    }
+}
+
+// The steps of Direction: +-1 along a file, +-10 along a rank, +-11 along an a1-h8 diagonal and +-9 along
+// an a8-h1 one; 0 for squares on no common line.
+inline bool StraightDirection(int d) { return d == 1 || d == -1 || d == 10 || d == -10; }
+
+// What a slider on s attacks along the line of direction d (not 0).
+inline Bitboard LineAttacks(Square s, int d) {
+    switch (d) {
+    case 1:
+    case -1: return GetFileAttacks(s);
+    case 10:
+    case -10: return GetRankAttacks(s);
+    case 11:
+    case -11: return GetDiagA1H8Attacks(s);
+    default: return GetDiagA8H1Attacks(s);
+    }
+}
+
 // Every man of either colour that attacks s.
 inline Bitboard AttackersOf(Square s) {
     return (GetBishopAttacks(s) & (WhiteBishopsQueens | BlackBishopsQueens)) | (BlackPawnAttackers[s] & BlackPawns) |

@@ -317,7 +317,6 @@ static void InitDistances() {
 // The kings of a pair stand apart: different squares, not next to each other.
 static void InitKingPairs() {
     static constexpr const char* Triangle[10] = {"a1", "b1", "c1", "d1", "b2", "c2", "d2", "c3", "d3", "d4"};
-    const Bitboard longDiagonal = Squares({"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8"});
     for (int& index : TriangleIndex) index = NotInTable;
     for (int t = 0; t < 10; t++) TriangleIndex[SquareFromName(Triangle[t])] = t;
     for (auto& row : KingPairIndex)
@@ -329,7 +328,7 @@ static void InitKingPairs() {
             if (Distance[k1][k2] < 2) continue;
             KingPairOrdinal[k1][k2] = ++legal;
             if (TriangleIndex[k1] == NotInTable) continue;
-            if ((longDiagonal & SquareBit[k1]) && !(LowerTriangle & SquareBit[k2])) continue;
+            if ((A1H8Diagonal & SquareBit[k1]) && !(LowerTriangle & SquareBit[k2])) continue;
             KingPairIndex[TriangleIndex[k1]][k2] = ++counted;
         }
 }

@@ -11,6 +11,7 @@ inline constexpr Bitboard WhiteLongPath = (Bitboard{1} << 1) | (Bitboard{1} << 2
 inline constexpr Bitboard BlackShortPath = WhiteShortPath << 56;
 inline constexpr Bitboard BlackLongPath = WhiteLongPath << 56;
 
+// An entry, or an index, that a table does not hold.
 inline constexpr int NotInTable = 1000000000;
 
 // The initialised layout tables of the rotated occupancies: for each bit of the rotated set, its square.
@@ -28,7 +29,9 @@ struct MailboxEntry {
     int square;
 };
 
-// File and rank numbers run 1..8; index 0 of the 1-based tables is unused.
+// FileOf and RankOf number the files and ranks 1..8 (file a, rank 1 = 1), as the evaluation's tables by
+// file and by rank do (their index 0 is unused); code that compares a file or a rank uses these numbers.
+// FileIndex and RankIndex count 0..7 for square arithmetic only: a square is 8 * RankIndex + FileIndex.
 extern int FileOf[64], RankOf[64], FileIndex[64], RankIndex[64];
 extern int SquareCode[64];
 extern int BookSquareCode[89];
@@ -65,7 +68,12 @@ extern Bitboard SquaresF2G3H2, SquaresA2B3C2, SquaresF7G6H7, SquaresA7B6C7;
 extern Bitboard CrossB2, CrossG2, CrossB7, CrossG7;
 extern Bitboard WhiteCornerZone[8], BlackCornerZone[8];
 
-// Tablebase king-pair numbering; NotInTable where a pair is not counted.
+// Tablebase king-pair numbering; NotInTable where a pair is not counted. KingPairIndex numbers the pairs
+// whose first king stands in the a1-d1-d4 triangle (with the second king in LowerTriangle when the first
+// is on the a1-h8 diagonal), KingPairOrdinal every pair of kings apart.
+inline constexpr Bitboard A1H8Diagonal = 0x8040201008040201ull;
+inline constexpr int TriangleKingPairs = 462;
+inline constexpr int LegalKingPairs = 3612;
 extern int TriangleIndex[64];
 extern int KingPairIndex[10][64];
 extern int KingPairOrdinal[64][64];

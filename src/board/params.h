@@ -61,11 +61,12 @@ struct PlyState {
     std::uint8_t inCheck;
     Move hashMove;
     int hashBound;
+    // The move picker's progress at this ply (search/next.h).
     int pickStage;
-    int pickCount;
-    int pickLeft;
-    int pickNext;
-    int pickQuiet;
+    int pickCount;  // capture evasions, moved to the front of the evasion list
+    int pickLeft;   // quiet moves not yet returned
+    int pickNext;   // the next slot of the capture or evasion list to look at
+    int pickQuiet;  // the slot of the quiet list last returned in generation order
     Move bestMove;
     Move currentMove;
     std::uint8_t reducedSearch;

@@ -84,6 +84,15 @@ int RandomBelow(int n) {
     return static_cast<int>(product >> 32);
 }
 
+void* ZeroedTable(TableStore& store, std::size_t count, std::size_t entryBytes, std::size_t alignment) {
+    store.reset();
+    // One entry more than asked leaves room to move the start up to the alignment.
+    store.reset(std::calloc(count + 1, entryBytes));
+    if (!store) return nullptr;
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(store.get());
+    return reinterpret_cast<void*>((address + alignment - 1) & ~(alignment - 1));
+}
+
 std::string NativeFolder(std::string_view folder) {
     std::string native(folder);
     for (char& c : native)

@@ -18,10 +18,6 @@ std::string egtbPath = EngineFolderPath;
 // A file this short cannot hold the settings: it is replaced by the default file.
 static constexpr std::uintmax_t ShortestConfigFile = 111;
 
-// Upper bounds that keep a mistyped size from asking for more memory than a machine has.
-static constexpr std::int64_t MaxHashBuckets = std::int64_t{1} << 24;      // 1 GB a table
-static constexpr std::int64_t MaxPawnHashEntries = std::int64_t{1} << 26;  // 1 GB
-
 static constexpr const char* DefaultConfigLines[7] = {
     "HashSize=1048576",
     ";1 unit=32 bytes. Default=32M",
@@ -87,6 +83,7 @@ void ReadConfig() {
         for (const char* line : DefaultConfigLines) ReadConfigLine(line, values);
     }
     const std::int64_t buckets = std::clamp<std::int64_t>(hashSizeUnits / 4, 1, MaxHashBuckets);
+    const std::int64_t pawnEntries = std::clamp<std::int64_t>(values.pawnHashSize, 1, MaxPawnHashEntries);
     AllocateHash(static_cast<std::uint32_t>(buckets));
-    AllocatePawnHash(static_cast<std::uint64_t>(std::clamp<std::int64_t>(values.pawnHashSize, 1, MaxPawnHashEntries)));
+    AllocatePawnHash(static_cast<std::uint64_t>(pawnEntries));
 }

@@ -1,8 +1,6 @@
 // Setting a position up from FEN text.
 #include "control/fen.h"
 
-#include <cstdlib>
-
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/preeval.h"
@@ -106,10 +104,9 @@ static bool Attacks(const FenPosition& pos, Side side, Square target) {
         return true;
     for (Bitboard set = own(BishopType) | own(RookType) | own(QueenType); set; set &= set - 1) {
         const Square s = LowestBit(set);
-        const int d = std::abs(Direction[s][target]);
+        const int d = Direction[s][target];
         if (d == 0 || (Between[s][target] & occupied)) continue;
-        const bool straight = d == 1 || d == 10;
-        if (((straight ? own(RookType) : own(BishopType)) | own(QueenType)) & SquareBit[s]) return true;
+        if (((StraightDirection(d) ? own(RookType) : own(BishopType)) | own(QueenType)) & SquareBit[s]) return true;
     }
     return false;
 }
@@ -129,11 +126,10 @@ static void DropUnsupportedEpSquare(FenPosition& pos) {
     if (ep == 0) return;
     const Bitboard occupied = AllMen(pos);
     const bool white = pos.side == White;
-    const int passedRank = white ? 5 : 2;
+    const int passedRank = white ? 6 : 3;  // the rank number of the square a double step passes
     const Square pawn = white ? ep - 8 : ep + 8, origin = white ? ep + 8 : ep - 8;
     const Bitboard movedPawns = pos.men[KindRow(1 - pos.side, PawnType)];
-    if (RankIndex[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) ||
-        !(movedPawns & SquareBit[pawn]))
+    if (RankOf[ep] != passedRank || (occupied & (SquareBit[ep] | SquareBit[origin])) || !(movedPawns & SquareBit[pawn]))
         pos.epSquare = 0;
 }
 

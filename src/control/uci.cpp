@@ -31,8 +31,8 @@ void EnterUci() {
     xboardMode = false;
     WriteLine(std::string("id name ") + EngineName);
     WriteLine("id author Drelgan");
-    WriteLine("option name Hash type spin default  1 min 1 max 256");
-    WriteLine("option name Phash type spin default 4 min 1 max 8");
+    WriteLine("option name Hash type spin default  1 min 1 max " + std::to_string(MaxHashMegabytes));
+    WriteLine("option name Phash type spin default 4 min 1 max " + std::to_string(MaxPawnHashMegabytes));
     WriteLine("option name kelvoegtbpath type string default \\");
     AllocateHash(UciTableMegabytes * HashBucketsPerMegabyte);
     AllocatePawnHash(UciTableMegabytes * PawnHashEntriesPerMegabyte);

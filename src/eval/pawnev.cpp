@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdlib>
 
 #include "board/bitboards.h"
 #include "board/diagram.h"
+#include "board/fuzzcaps.h"
 #include "board/init.h"
+#include "board/platform.h"
 #include "eval/eval.h"
 #include "movegen/movebits.h"
 #include "search/see.h"
@@ -59,22 +59,22 @@ PawnHashEntry* pawnHashTable = builtInEntry;
 std::uint32_t pawnHashEntries = 1, pawnHashMask = 0;
 int passedFilesWhite, passedFilesBlack, centreType;
 
-static constexpr std::uint64_t MaxPawnHashEntries = std::uint64_t{1} << 31;
+static TableStore pawnStore;
 // Whether an entry was stored since the table was allocated or emptied.
 static bool pawnHashWritten;
 
 std::uint32_t AllocatePawnHash(std::uint64_t entries) {
-    if (pawnHashTable != builtInEntry) std::free(pawnHashTable);
-    pawnHashTable = builtInEntry;
-    pawnHashEntries = 1;
-    builtInEntry[0] = PawnHashEntry{};
-    // calloc hands out zero-filled memory without touching it, and says so when there is none.
-    for (std::uint64_t n = std::bit_floor(std::clamp<std::uint64_t>(entries, 1, MaxPawnHashEntries)); n > 1; n /= 2) {
-        if (void* memory = std::calloc(n, sizeof(PawnHashEntry))) {
-            pawnHashTable = static_cast<PawnHashEntry*>(memory);
-            pawnHashEntries = static_cast<std::uint32_t>(n);
-            break;
-        }
+    entries = FuzzCapPawnHashEntries(entries);
+    const auto allocate = [](std::uint64_t count) {
+        void* memory = ZeroedTable(pawnStore, count, sizeof(PawnHashEntry), alignof(PawnHashEntry));
+        pawnHashTable = static_cast<PawnHashEntry*>(memory);
+        return memory != nullptr;
+    };
+    pawnStore.reset();
+    pawnHashEntries = static_cast<std::uint32_t>(AllocateHalving(entries, MaxPawnHashEntries, allocate));
+    if (pawnHashEntries == 1) {
+        builtInEntry[0] = PawnHashEntry{};
+        pawnHashTable = builtInEntry;
     }
     pawnHashMask = pawnHashEntries - 1;
     pawnHashWritten = false;

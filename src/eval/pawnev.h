@@ -18,6 +18,8 @@ static_assert(sizeof(PawnHashEntry) == 16);
 inline constexpr std::uint32_t PawnHashEntriesPerMegabyte = (1 << 20) / sizeof(PawnHashEntry);
 
 inline constexpr int DefaultPawnHashEntries = 262144;
+// The most entries any request gets, 1 GB: a mistyped size must not ask for more memory than a machine has.
+inline constexpr std::uint64_t MaxPawnHashEntries = std::uint64_t{1} << 26;
 
 // Until the first allocation the table is one built-in entry, so an index is always inside it.
 extern PawnHashEntry* pawnHashTable;
@@ -28,7 +30,8 @@ extern std::uint32_t pawnHashEntries, pawnHashMask;
 extern int passedFilesWhite, passedFilesBlack, centreType;
 
 // Replaces the table by one of zeroed entries: the largest power of two not above entries (at least
-// one), halved again while memory is short. Returns the number of entries allocated.
+// one, at most MaxPawnHashEntries), halved again while memory is short. Returns the number of entries
+// allocated.
 std::uint32_t AllocatePawnHash(std::uint64_t entries);
 
 // Forgets every stored configuration: key and packed word of each entry set to 0.

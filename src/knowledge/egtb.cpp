@@ -18,9 +18,9 @@ bool tablebasesPresent = false;
 // Sizes of one file of each kind: byte tables hold a byte per index, bit tables a bit.
 static constexpr int PawnlessByteBytes = PawnlessEntries3;
 static constexpr int PawnByteBytes = PawnEntries3;
-static constexpr int PawnlessBitBytes = PawnlessEntries4 / 8;
-static constexpr int HalfPawnBitBytes = PawnEntries4 / 16;
-static constexpr int PawnBitBytes = PawnEntries4 / 8;
+static constexpr int PawnlessBitBytes = BitTableBytes(PawnlessEntries4);
+static constexpr int HalfPawnBitBytes = BitTableBytes(CdIndexOffset);
+static constexpr int PawnBitBytes = BitTableBytes(PawnEntries4);
 
 namespace {
 
@@ -183,7 +183,7 @@ static int ReadSignatureByte(const MenList& first, const MenList& second, bool f
     if (!TablebaseFilesExist(name)) return -1;
     const int index =
         name.find('P') != std::string::npos ? PawnIndex(first, second, flip) : PawnlessIndex(first, second);
-    if (index == NoIndex) return -1;
+    if (index == NotInTable) return -1;
     return ReadFileByte(name + extension, index);
 }
 
@@ -204,8 +204,10 @@ int ProbeTablebaseFile(Side side) {
     return first;
 }
 
-// A side's material as one number: queens, rooks, bishops, knights and pawns in four bits each.
-static constexpr int Q = 1 << 16, R = 1 << 12, B = 1 << 8, N = 1 << 4, P = 1;
+static constexpr int Q = MaterialWeight[QueenType], R = MaterialWeight[RookType], B = MaterialWeight[BishopType],
+                     N = MaterialWeight[KnightType], P = MaterialWeight[PawnType];
+
+// The side's material code.
 
 template <Side S>
 static int MaterialCode() {
@@ -247,12 +249,20 @@ static int RowBit(int row, int f, int index) {
     return index >= 0 && static_cast<std::size_t>(index >> 3) < data.size() ? TableBit(data.data(), index) : -1;
 }
 
-// A distance in moves turned into the search's mate score, White's point of view.
+int TablebaseMateScore(int distance, int ply) {
+    if (distance == 0) return 0;
+    const int plies = distance > 0 ? 2 * distance - 1 : -2 * distance;
+    const int mate = MateScore - ply - plies;
+    return distance > 0 ? mate : -mate;
+}
+
+// A byte table's entry, v moves to mate for the strong side, as the search's score from White's point of view.
 static int ByteTableScore(int v, bool strongToMove, Side strong, int ply) {
     int mate;
     if (v == 0 || v == TableDrawMark || v == TableOtherDrawMark) return 0;
-    if (v == TableMated) mate = MateScore + 1 - ply;
-    else if (v >= 1 && v <= TableLongestMate) mate = MateScore - ply - 2 * v + (strongToMove ? 1 : 0);
+    if (v == TableMated) mate = -MatedAt(ply);
+    else if (v >= 1 && v <= TableLongestMate)
+        mate = strongToMove ? TablebaseMateScore(v, ply) : -TablebaseMateScore(-v, ply);
     else return NoScore;
     return strong == White ? mate : -mate;
 }
@@ -313,31 +323,31 @@ static int ProbeRow(const ProbeSignature& signature, Side strong, Side side, int
         const MenList& first = lists[firstSide];
         const MenList& second = lists[firstSide ^ 1];
         const int index = pawns ? PawnIndex(first, second, firstSide == Black) : PawnlessIndex(first, second);
-        return index != NoIndex && info.pawnHalfCd ? index - CdIndexOffset : index;
+        return index != NotInTable && info.pawnHalfCd ? index - CdIndexOffset : index;
     };
     // The tables written with the given side's men first: its own, or those of the reverse orientation.
     const auto filesOf = [&](Side firstSide) { return firstSide == strong || info.fileCount == 2 ? 0 : 2; };
     if (info.kind == TableKind::Bytes) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoScore;
+        if (index == NotInTable) return NoScore;
         const int v = RowByte(r, side == strong ? 0 : 1, index);
         return v < 0 ? NoScore : ByteTableScore(v, side == strong, strong, ply);
     }
     if (info.kind == TableKind::StrongBits) {
         const int index = indexOf(strong);
-        if (index == NoIndex) return NoScore;
+        if (index == NotInTable) return NoScore;
         const int bit = RowBit(r, side == strong ? 0 : 1, index);
         if (bit < 0) return NoScore;
         return bit ? WinScore(row, strong) : 0;
     }
     const Side waiting = side ^ 1;
     const int moverIndex = indexOf(side);
-    if (moverIndex == NoIndex) return NoScore;
+    if (moverIndex == NotInTable) return NoScore;
     const int moverWins = RowBit(r, filesOf(side), moverIndex);
     if (moverWins < 0) return NoScore;
     if (moverWins) return WinScore(row, side);
     const int waitingIndex = indexOf(waiting);
-    if (waitingIndex == NoIndex) return NoScore;
+    if (waitingIndex == NotInTable) return NoScore;
     const int waitingWins = RowBit(r, filesOf(waiting) + 1, waitingIndex);
     if (waitingWins < 0) return NoScore;
     return waitingWins ? WinScore(row, waiting) : 0;

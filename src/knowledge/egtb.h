@@ -62,5 +62,10 @@ bool TablebaseFilesExist(const std::string& name);
 // TablebaseNoInformation when no table tells.
 int ProbeTablebaseFile(Side side);
 
+// The search's score, for the side to move at ply, of a count of moves to mate: a positive distance, the
+// side to move mates in that many moves (2 distance - 1 plies); a negative one, it is mated in -distance
+// moves (-2 distance plies); 0, a draw.
+int TablebaseMateScore(int distance, int ply);
+
 // The tablebase score of the board position, White's point of view, or NoScore when the tables have none.
 int ProbeTablebase(Side side, int ply);

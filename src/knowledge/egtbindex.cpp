@@ -29,9 +29,6 @@ const std::array<int, 64> PawnSlot = [] {
     return slots;
 }();
 
-// The triangle squares a1, b2, c3, d4 lie on the a1-h8 diagonal, where two transforms meet.
-static bool OnTriangleDiagonal(Square s) { return s == 0 || s == 9 || s == 18 || s == 27; }
-
 static void AddMen(MenList& list, int& count, Bitboard set, int pieceType) {
     for (; set && count < MenListCapacity; set &= set - 1) list[count++] = {pieceType, LowestBit(set)};
 }
@@ -81,9 +78,9 @@ int PawnlessIndex(const MenList& first, const MenList& second) {
     const Square firstKing = TransformSquare(first[0].square, t);
     Square secondKing = TransformSquare(second[0].square, t);
     // With the first king on the diagonal, the reflection in it puts the second king below it as well.
-    const bool reflect = OnTriangleDiagonal(firstKing) && !(LowerTriangle & SquareBit[secondKing]);
+    const bool reflect = (A1H8Diagonal & SquareBit[firstKing]) && !(LowerTriangle & SquareBit[secondKing]);
     if (reflect) secondKing = TransformSquare(secondKing, ReflectA1H8);
-    if (first[1].pieceType == 0) return NoIndex;
+    if (first[1].pieceType == 0) return NotInTable;
     const auto place = [t, reflect](Square s) {
         s = TransformSquare(s, t);
         return reflect ? TransformSquare(s, ReflectA1H8) : s;
@@ -93,13 +90,13 @@ int PawnlessIndex(const MenList& first, const MenList& second) {
     if (first[2].pieceType != 0) y = place(first[2].square);
     if (second[1].pieceType != 0) y = place(second[1].square);
     const int kp = KingPairIndex[TriangleIndex[firstKing]][secondKing];
-    if (kp == NotInTable) return NoIndex;
+    if (kp == NotInTable) return NotInTable;
     return y < 0 ? (kp - 1) * 64 + x : (kp - 1) * 4096 + x * 64 + y;
 }
 
 int PawnIndex(const MenList& first, const MenList& second, bool flip) {
     const int firstCount = MenCount(first), secondCount = MenCount(second);
-    if (firstCount != 2 || secondCount > 2) return NoIndex;
+    if (firstCount != 2 || secondCount > 2) return NotInTable;
     Square pawn, other = 0;
     if (first[1].pieceType == PawnType) {
         pawn = first[1].square;
@@ -108,7 +105,7 @@ int PawnIndex(const MenList& first, const MenList& second, bool flip) {
         pawn = second[1].square;
         other = first[1].square;
     } else {
-        return NoIndex;
+        return NotInTable;
     }
     Square firstKing = first[0].square, secondKing = second[0].square;
     const auto transformAll = [&](int t) {
@@ -120,10 +117,10 @@ int PawnIndex(const MenList& first, const MenList& second, bool flip) {
     if (flip) transformAll(MirrorTopBottom);
     if (PawnSlot[pawn] == -2) transformAll(MirrorLeftRight);
     const int slot = PawnSlot[pawn];
-    if (slot < 0) return NoIndex;
+    if (slot < 0) return NotInTable;
     // Adjacent kings have no ordinal; no position holds them, but a made-up list must not read past a table.
     const int ordinal = KingPairOrdinal[firstKing][secondKing];
-    if (ordinal == NotInTable) return NoIndex;
+    if (ordinal == NotInTable) return NotInTable;
     if (secondCount == 1) return ordinal - 1 + slot * PawnSlotStride3;
     return (ordinal - 1) * 64 + other + slot * PawnSlotStride4;
 }

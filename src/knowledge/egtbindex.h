@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/init.h"
 #include "board/params.h"
-
-// An index function's answer for a position its table does not hold.
-inline constexpr int NoIndex = 1000000000;
 
 // The table files, as the engine reads them and kelvo-tbgen writes them. A signature lists the first
 // side's men, then the second's ("KRKN"), and covers positions of at most TablebaseMaxMen men.
@@ -28,15 +26,19 @@ inline constexpr const char* BitTableExtension[2] = {".bbw", ".bbb"};
 inline constexpr const char* PawnTableHalf[2] = {"AB", "CD"};
 
 // Entries of the four index spaces.
-inline constexpr int PawnlessEntries3 = 462 * 64;    // king pair, one man
-inline constexpr int PawnlessEntries4 = 462 * 4096;  // king pair, two men
-inline constexpr int PawnSlotStride3 = 3612;         // every legal king pair
-inline constexpr int PawnSlotStride4 = 3612 * 64;    // every legal king pair, one more man
+inline constexpr int PawnlessEntries3 = TriangleKingPairs * 64;    // king pair, one man
+inline constexpr int PawnlessEntries4 = TriangleKingPairs * 4096;  // king pair, two men
+inline constexpr int PawnSlotStride3 = LegalKingPairs;             // every legal king pair
+inline constexpr int PawnSlotStride4 = LegalKingPairs * 64;        // every legal king pair, one more man
 inline constexpr int PawnSlots = 24;
 inline constexpr int PawnEntries3 = PawnSlotStride3 * PawnSlots;
 inline constexpr int PawnEntries4 = PawnSlotStride4 * PawnSlots;
 // The split pawn bit tables: slots 0-11 (pawn on files a, b, g, h) and 12-23 (files c, d, e, f).
 inline constexpr int CdIndexOffset = 12 * PawnSlotStride4;
+
+// A side's material as one number, the code that tells the tables apart: queens, rooks, bishops,
+// knights and pawns in four bits each, by piece type (pawns lowest; the king counts nothing).
+inline constexpr std::array<int, 7> MaterialWeight = {0, 1, 1 << 4, 1 << 8, 1 << 12, 1 << 16, 0};
 
 struct Man {
     int pieceType;  // 1 pawn .. 6 king; 0 ends the list
@@ -67,15 +69,19 @@ int MenCount(const MenList& list);
 // Square s moved by transform t (0..7).
 Square TransformSquare(Square s, int t);
 
-// Index of a pawnless position in the table whose first side is first; NoIndex when it has none.
+// Index of a pawnless position in the table whose first side is first; NotInTable when it has none.
 int PawnlessIndex(const MenList& first, const MenList& second);
 
-// Index of a position with one pawn, or a pawn a side, in the table whose first side is first. flip:
-// the first side is Black on the board, so the position is mirrored top to bottom first.
+// Index of a position with one pawn, or a pawn a side, in the table whose first side is first, or
+// NotInTable. flip: the first side is Black on the board, so the position is mirrored top to bottom first.
 int PawnIndex(const MenList& first, const MenList& second, bool flip);
 
 // The letters of the first list followed by those of the second ("KRKN").
 std::string SignatureName(const MenList& first, const MenList& second);
 
-// Entry i of a bit table: bit i mod 8 of byte i div 8.
+// Entry i of a bit table: bit i mod 8 of byte i div 8; a table of n entries takes n / 8 bytes.
 inline bool TableBit(const std::uint8_t* table, int index) { return (table[index >> 3] >> (index & 7)) & 1; }
+inline void SetTableBit(std::uint8_t* table, int index) {
+    table[index >> 3] |= static_cast<std::uint8_t>(1 << (index & 7));
+}
+inline constexpr int BitTableBytes(int entries) { return entries / 8; }

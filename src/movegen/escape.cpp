@@ -1,8 +1,6 @@
 // Check evasions: safe king moves and, against a single checker, captures and interpositions.
 #include "movegen/escape.h"
 
-#include <cstdlib>
-
 #include "board/attacks.h"
 #include "movegen/captures.h"
 #include "movegen/movebits.h"
@@ -10,11 +8,8 @@
 bool IsPinned(Side side, Square kingSquare, Square square) {
     const int d = Direction[kingSquare][square];
     if (d == 0) return false;
-    const bool straight = std::abs(d) == 1 || std::abs(d) == 10;
-    const Bitboard line = std::abs(d) == 1    ? GetFileAttacks(square)
-                          : std::abs(d) == 10 ? GetRankAttacks(square)
-                          : std::abs(d) == 9  ? GetDiagA8H1Attacks(square)
-                                              : GetDiagA1H8Attacks(square);
+    const bool straight = StraightDirection(d);
+    const Bitboard line = LineAttacks(square, d);
     if (!(line & (side == White ? WhiteKing : BlackKing))) return false;
     const Bitboard sliders = side == White ? (straight ? BlackRooksQueens : BlackBishopsQueens)
                                            : (straight ? WhiteRooksQueens : WhiteBishopsQueens);
@@ -24,20 +19,9 @@ bool IsPinned(Side side, Square kingSquare, Square square) {
 // Moves of one kind of man into the target set, skipping pinned men.
 template <Side S>
 static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitboard targets) {
-    constexpr Side Them = 1 - S;
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
-        if (IsPinned(S, king, from)) continue;
-        Bitboard to = kind == KnightType   ? KnightAttacks[from]
-                      : kind == BishopType ? GetBishopAttacks(from)
-                      : kind == RookType   ? GetRookAttacks(from)
-                                           : GetRookAttacks(from) | GetBishopAttacks(from);
-        for (to &= targets; to; to &= to - 1) {
-            const int t = LowestBit(to);
-            Move word = MoveWord(from, t, kind);
-            if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | CapturedField(KindOn<Them>(t));
-            list[++n] = word;
-        }
+        if (!IsPinned(S, king, from)) AddMovesTo<S>(list, n, from, PieceAttacks(kind, from) & targets, kind);
     }
 }
 
@@ -73,10 +57,7 @@ static void AddKingEvasions(Move* list, int& n, Square king) {
     ToggleOccupied(king);
     for (Bitboard to = KingAttacks[king] & ~Pieces<S>(); to; to &= to - 1) {
         const int t = LowestBit(to);
-        if (AttackedBy<Them>(t)) continue;
-        Move word = MoveWord(king, t, KingType);
-        if (Pieces<Them>() & SquareBit[t]) word |= CaptureFlag | CapturedField(KindOn<Them>(t));
-        list[++n] = word;
+        if (!AttackedBy<Them>(t)) list[++n] = MoveTo<S>(king, t, KingType);
     }
     ToggleOccupied(king);
 }

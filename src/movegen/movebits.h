@@ -74,3 +74,18 @@ inline Move KindOn(Square s) {
     if (Queens<S>() & bit) return QueenType;
     return KingType;
 }
+
+// The move of side S's man of the kind from one square to another, marked as a capture of the enemy man
+// standing there, if any.
+template <Side S>
+inline Move MoveTo(Square from, Square to, int kind) {
+    constexpr Side Them = 1 - S;
+    const Move word = MoveWord(from, to, kind);
+    return Pieces<Them>() & SquareBit[to] ? word | CaptureFlag | CapturedField(KindOn<Them>(to)) : word;
+}
+
+// Adds to the list the moves of side S's man on from to each of the targets.
+template <Side S>
+inline void AddMovesTo(Move* list, int& n, Square from, Bitboard targets, int kind) {
+    for (; targets; targets &= targets - 1) list[++n] = MoveTo<S>(from, LowestBit(targets), kind);
+}

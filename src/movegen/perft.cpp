@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/fuzzcaps.h"
 #include "board/platform.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
@@ -41,6 +42,7 @@ void PerftCount(Side side, int depth, int ply) {
 }
 
 void Perft(Side side, int depth) {
+    depth = FuzzCapPerftDepth(depth);
     perftNodes = 0;
     const std::int64_t t0 = NowMs();
     PerftCount(side, depth, 1);

@@ -19,18 +19,6 @@ static constexpr int DeltaMargin = 50;
 // Capture evasions are tried before the others.
 static constexpr int EvasionCaptureOrder = 100000;
 
-// Adds the moves of one man to the targets, each marked as a capture when an enemy man stands there.
-template <Side S>
-static void AddChecks(Move* list, int& n, Square from, Bitboard targets, int kind) {
-    constexpr Side Them = 1 - S;
-    for (; targets; targets &= targets - 1) {
-        const Square to = LowestBit(targets);
-        Move word = MoveWord(from, to, kind);
-        if (Pieces<Them>() & SquareBit[to]) word |= CaptureFlag | CapturedField(KindOn<Them>(to));
-        list[++n] = word;
-    }
-}
-
 // Knights, bishops or rooks: moves to the squares that check, or every move of a man that uncovers a check.
 template <Side S>
 static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square king, Bitboard checkSquares) {
@@ -38,10 +26,7 @@ static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square ki
     const Bitboard notOwn = ~Pieces<S>();
     for (; men; men &= men - 1) {
         const Square s = LowestBit(men);
-        const Bitboard reach = kind == KnightType   ? KnightAttacks[s]
-                               : kind == BishopType ? GetBishopAttacks(s)
-                                                    : GetRookAttacks(s);
-        AddChecks<S>(list, n, s, reach & (IsPinned(Them, king, s) ? notOwn : checkSquares), kind);
+        AddMovesTo<S>(list, n, s, PieceAttacks(kind, s) & (IsPinned(Them, king, s) ? notOwn : checkSquares), kind);
     }
 }
 
@@ -70,7 +55,7 @@ static void GenerateChecksOf(int ply, int start) {
     AddPieceChecks<S>(list, n, Rooks<S>(), RookType, king, rookChecks);
     for (Bitboard men = Queens<S>(); men; men &= men - 1) {
         const Square s = LowestBit(men);
-        AddChecks<S>(list, n, s, (GetBishopAttacks(s) | GetRookAttacks(s)) & (bishopChecks | rookChecks), QueenType);
+        AddMovesTo<S>(list, n, s, PieceAttacks(QueenType, s) & (bishopChecks | rookChecks), QueenType);
     }
     AddPawnChecks<S>(list, n, king, empty);
     list[0] = n;
@@ -174,13 +159,13 @@ int Quiesce(Side side, int alpha, int beta, int ply, int checksPly) {
         GenerateCaptures(side, ply);
         OrderCaptures(ply);
     }
-    SortByScore(ply);
+    SortByScore(CaptureList[ply], CaptureScore[ply]);
     alpha = QuiesceMoves(side, alpha, beta, ply, checksPly, standPat,
                          inCheck ? QuiesceStage::Evasions : QuiesceStage::Captures);
     if (alpha >= beta || inCheck || ply > checksPly) return alpha;
 
     GenerateChecks(side, ply, 0);
     OrderByHistory(side, ply);
-    SortByScore(ply);
+    SortByScore(CaptureList[ply], CaptureScore[ply]);
     return QuiesceMoves(side, alpha, beta, ply, checksPly, standPat, QuiesceStage::Checks);
 }

@@ -2,14 +2,12 @@
 #include "search/hash.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 #include "board/bitboards.h"
+#include "board/fuzzcaps.h"
 #include "board/init.h"
 #include "board/platform.h"
 #include "eval/pawnev.h"
@@ -84,26 +82,9 @@ HashBucket* TransTableBlack = &firstBlack;
 std::uint32_t hashBuckets = 1, hashMask = 0;
 int hashAge;
 
-namespace {
-
-// The tables live in memory from calloc, which the system hands out as zero pages without touching
-// them: a table costs neither time nor resident memory before the search writes to it.
-struct FreeMemory {
-    void operator()(void* memory) const { std::free(memory); }
-};
-
-}  // namespace
-static std::unique_ptr<void, FreeMemory> whiteStore, blackStore;
+static TableStore whiteStore, blackStore;
 // Whether anything was stored since the tables were allocated or emptied.
 static bool hashWritten;
-
-// count empty buckets on a 64-byte boundary inside store, or none when the memory is not there.
-static HashBucket* EmptyBuckets(std::unique_ptr<void, FreeMemory>& store, std::uint32_t count) {
-    store.reset(std::calloc(std::size_t{count} + 1, sizeof(HashBucket)));
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(store.get());
-    constexpr std::uintptr_t Align = alignof(HashBucket);
-    return store ? reinterpret_cast<HashBucket*>((address + Align - 1) & ~(Align - 1)) : nullptr;
-}
 
 static constexpr int AgeBits = 0x7F;
 static constexpr int DepthShift = 7;
@@ -112,18 +93,21 @@ static constexpr int BoundShift = 13;
 static constexpr int EndgameUnits = 15;
 
 void AllocateHash(std::uint32_t buckets) {
+    buckets = FuzzCapHashBuckets(buckets);
+    HashBucket *white = nullptr, *black = nullptr;
+    const auto allocate = [&](std::uint64_t count) {
+        white = static_cast<HashBucket*>(ZeroedTable(whiteStore, count, sizeof(HashBucket), alignof(HashBucket)));
+        black = static_cast<HashBucket*>(ZeroedTable(blackStore, count, sizeof(HashBucket), alignof(HashBucket)));
+        return white && black;
+    };
     whiteStore.reset();
     blackStore.reset();
-    std::uint32_t count = std::bit_floor(std::max<std::uint32_t>(buckets, 1));
-    HashBucket *white = nullptr, *black = nullptr;
-    for (; count > 1; count /= 2) {
-        white = EmptyBuckets(whiteStore, count);
-        black = EmptyBuckets(blackStore, count);
-        if (white && black) break;
+    const auto count = static_cast<std::uint32_t>(AllocateHalving(buckets, MaxHashBuckets, allocate));
+    if (count == 1) {
         whiteStore.reset();
         blackStore.reset();
+        firstWhite = firstBlack = HashBucket{};
     }
-    if (count == 1) firstWhite = firstBlack = HashBucket{};
     TransTableWhite = count > 1 ? white : &firstWhite;
     TransTableBlack = count > 1 ? black : &firstBlack;
     hashWritten = false;

@@ -46,6 +46,9 @@ inline constexpr int BoundLower = 2;  // a move failed high: the score is at lea
 inline constexpr int MaxHashAge = 100;
 inline constexpr int MaxHashDepth = 63;
 inline constexpr std::uint32_t StartHashBuckets = 262144;
+// The most buckets any request gets, 1 GB a table: a mistyped size must not ask for more memory than a
+// machine has.
+inline constexpr std::uint32_t MaxHashBuckets = std::uint32_t{1} << 24;
 
 extern HashBucket* TransTableWhite;
 extern HashBucket* TransTableBlack;
@@ -53,7 +56,7 @@ extern std::uint32_t hashBuckets, hashMask;
 extern int hashAge;
 
 // Allocates both tables anew, empty, with the largest power of two of buckets not above the count
-// (at least one); a failed allocation halves the count until it succeeds.
+// (at least one, at most MaxHashBuckets); a failed allocation halves the count until it succeeds.
 void AllocateHash(std::uint32_t buckets);
 
 // The score stored for the position at ply when its entry is at least depth deep, else NoScore.

@@ -61,10 +61,9 @@ static bool IsValidMoveOf(Move move, int ply) {
     if (kind == 0 || from > 63 || to > 63 || PieceOn(from) != Sign<S> * kind) return false;
     switch (kind) {
     case PawnType: return PawnMoveValid<S>(move, from, to, captured, ply);
-    case BishopType: return (GetBishopAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
-    case RookType: return (GetRookAttacks(from) & SquareBit[to]) && TargetMatches<S>(to, captured);
-    case QueenType:
-        return ((GetBishopAttacks(from) | GetRookAttacks(from)) & SquareBit[to]) && TargetMatches<S>(to, captured);
+    case BishopType:
+    case RookType:
+    case QueenType: return (PieceAttacks(kind, from) & SquareBit[to]) && TargetMatches<S>(to, captured);
     case KingType:
         if (to - from == 2 || from - to == 2) return CastlingValid<S>(to, plyState[ply].castleRights);
         return TargetMatches<S>(to, captured);

@@ -11,30 +11,29 @@ int CaptureScore[MoveListPlies][MoveRowSize];
 
 namespace {
 
-// Stages of NextMove, in the order they run: 0, 2, 3, 4, 5, 11, 12, 6, 7, 8, 9, 10.
+// Stages of NextMove, in the order they run.
 enum PickStage {
-    PickHashMove = 0,
-    PickGenerateCaptures = 2,
-    PickGoodCaptures = 3,
-    PickKiller1 = 4,
-    PickKiller2 = 5,
-    PickGenerateQuiet = 6,
-    PickFirstHistory = 7,
-    PickHistory = 8,
-    PickQuiet = 9,
-    PickLosingCaptures = 10,
-    PickOldKiller1 = 11,
-    PickOldKiller2 = 12,
+    PickHashMove = PickStart,
+    PickGenerateCaptures,
+    PickGoodCaptures,
+    PickKiller1,
+    PickKiller2,
+    PickOldKiller1,
+    PickOldKiller2,
+    PickGenerateQuiet,
+    PickFirstHistory,
+    PickHistory,
+    PickQuiet,
+    PickLosingCaptures,
 };
 
-// NextEvasion uses the stages 0 (hash move), 2 (ordering), 3 (captures) and 9 (the others).
-enum EvasionStage { EvadeHashMove = 0, EvadeOrder = 2, EvadeCaptures = 3, EvadeOthers = 9 };
+// Stages of NextEvasion, in the order they run: the hash move, then the evasions with the captures
+// moved to the front, each kind in generation order.
+enum EvasionStage { EvadeHashMove = PickStart, EvadeOrder, EvadeInOrder };
 
 }  // namespace
 
-void SortByScore(int ply) {
-    Move* list = CaptureList[ply];
-    int* score = CaptureScore[ply];
+void SortByScore(Move* list, int* score) {
     const int n = static_cast<int>(list[0]);
     for (int i = 2; i <= n; i++) {
         const Move move = list[i];
@@ -66,7 +65,7 @@ static void PrepareCaptures(Side side, int ply) {
             CaptureScore[ply][n] = CaptureOrder(list[i]);
         }
     list[0] = n;
-    SortByScore(ply);
+    SortByScore(CaptureList[ply], CaptureScore[ply]);
     plyState[ply].pickNext = 1;
 }
 
@@ -199,6 +198,7 @@ Move NextMove(Side side, int ply) {
         row.pickStage = PickLosingCaptures;
         row.pickNext = 1;
         [[fallthrough]];
+    case PickLosingCaptures:
     default: return NextLosingCapture(ply);
     }
 }
@@ -215,16 +215,6 @@ static void CapturesFirst(int ply) {
         }
 }
 
-// The non-capture evasions, after the captures in the list.
-static Move NextOtherEvasion(int ply) {
-    PlyState& row = plyState[ply];
-    while (row.pickNext > 0) {
-        const Move move = CaptureList[ply][row.pickCount + row.pickLeft - row.pickNext-- + 1];
-        if (move != row.hashMove) return move;
-    }
-    return 0;
-}
-
 Move NextEvasion(Side side, int ply) {
     PlyState& row = plyState[ply];
     const Move* list = CaptureList[ply];
@@ -235,23 +225,16 @@ Move NextEvasion(Side side, int ply) {
         if (row.hashMove != 0 && IsValidMove(side, row.hashMove, ply)) return row.hashMove;
         [[fallthrough]];
     case EvadeOrder:
-        if (row.pickCount == 0) {
-            row.pickStage = EvadeOthers;
-            row.pickNext = row.pickLeft = static_cast<int>(list[0]);
-            return NextOtherEvasion(ply);
-        }
-        row.pickStage = EvadeCaptures;
-        row.pickNext = row.pickCount;
-        CapturesFirst(ply);
+        row.pickStage = EvadeInOrder;
+        if (row.pickCount > 0) CapturesFirst(ply);
+        row.pickNext = 1;
         [[fallthrough]];
-    case EvadeCaptures:
-        while (row.pickNext > 0) {
-            const Move move = list[row.pickCount - row.pickNext-- + 1];
+    case EvadeInOrder:
+    default:
+        while (row.pickNext <= static_cast<int>(list[0])) {
+            const Move move = list[row.pickNext++];
             if (move != row.hashMove) return move;
         }
-        row.pickStage = EvadeOthers;
-        row.pickNext = row.pickLeft = static_cast<int>(list[0]) - row.pickCount;
-        [[fallthrough]];
-    default: return NextOtherEvasion(ply);
+        return 0;
     }
 }

@@ -11,14 +11,18 @@ inline constexpr int LosingCapture = -MateScore;
 // Ordering score of each slot of CaptureList row ply.
 extern int CaptureScore[MoveListPlies][MoveRowSize];
 
-// Orders CaptureList row ply by CaptureScore, highest first; equal scores keep their order.
-void SortByScore(int ply);
+// Orders a move list (its count in slot 0) by the scores of its slots, highest first; equal scores keep
+// their order. The root list and every capture list are ordered by it.
+void SortByScore(Move* list, int* score);
 
 // 8 x the captured man + 8 x the promotion piece - the moving man, in exchange values.
 int CaptureOrder(Move move);
 
-// The next pseudo-legal move out of check at ply, 0 when none is left. The caller sets pickStage to 0
-// and hashMove (0 for none) first.
+// The stage both pickers start from: the caller sets pickStage to it, and hashMove (0 for none), before
+// the first call.
+inline constexpr int PickStart = 0;
+
+// The next pseudo-legal move out of check at ply, 0 when none is left.
 Move NextMove(Side side, int ply);
 
 // The next evasion at ply, 0 when none is left. After the first call the count of CaptureList row ply is

@@ -5,7 +5,6 @@
 
 #include "board/attacks.h"
 #include "board/bitboards.h"
-#include "board/platform.h"
 #include "control/x.h"
 #include "knowledge/egtb.h"
 #include "movegen/captures.h"
@@ -51,15 +50,7 @@ void BuildRootList(Side side) {
         }
         UnmakeMove(side, list[i]);
     }
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 1; i < n; i++)
-            if (score[i] < score[i + 1]) {
-                std::swap(score[i], score[i + 1]);
-                std::swap(list[i], list[i + 1]);
-                swapped = true;
-            }
-    }
+    SortByScore(list, score);
     int legal = 0;
     while (legal < n && score[legal + 1] > -MateScore) legal++;
     list[0] = legal;
@@ -95,14 +86,9 @@ static bool RootTablebaseScore(Side side, Move move, int& score) {
     const int result = ProbeTablebaseFile(1 - side);  // moves to mate for the opponent, now to move
     if (result == TablebaseNoInformation) return false;
     if (!(move & CaptureFlag)) tablebaseQuietRoot = true;
-    if (result > 0) {
-        score = 2 * result - MateScore;
-    } else if (result == 0) {
-        score = 0;
-    } else {
-        tablebaseWin = true;
-        score = result == -TableMated ? MateScore - 1 : 2 * result + MateScore - 1;
-    }
+    if (result < 0) tablebaseWin = true;
+    // A mate on the board is the opponent mated at ply 2; other distances count from the root's own ply.
+    score = result == -TableMated ? -MatedAt(2) : -TablebaseMateScore(result, 1);
     return true;
 }
 
@@ -175,8 +161,7 @@ int RootSearch(Side side, int alpha, int beta, int depth) {
 
 // Centiseconds since the search started, as shown; 0 when out of range.
 static std::int64_t ShownTime() {
-    lastClockReading = NowMs();
-    const std::int64_t t = (lastClockReading - searchStartTime) / 10;
+    const std::int64_t t = ElapsedCentiseconds();
     return t < 0 || t > ShownTimeLimit ? 0 : t;
 }
 

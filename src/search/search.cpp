@@ -40,17 +40,21 @@ static constexpr int ReductionQuietMoves = 3;
 // A pawn ending reached by capturing a piece is searched this much deeper.
 static constexpr int PawnEndingExtension = 3;
 
+std::int64_t ElapsedCentiseconds() {
+    lastClockReading = NowMs();
+    return (lastClockReading - searchStartTime) / 10;
+}
+
 // Reads the clock and reloads the node countdown: true when the move's budget is spent.
 static bool TimeUp() {
-    lastClockReading = NowMs();
     nodesToCheck = clockCheckInterval;
-    return (lastClockReading - searchStartTime) / 10 >= moveTimeBudget;
+    return ElapsedCentiseconds() >= moveTimeBudget;
 }
 
 // The side to move at ply is in check and has no evasion.
 static bool IsMated(Side side, int ply) {
     if (!plyState[ply].inCheck) return false;
-    plyState[ply].pickStage = 0;
+    plyState[ply].pickStage = PickStart;
     NextEvasion(side, ply);
     return CaptureList[ply][0] == 0;
 }
@@ -247,7 +251,7 @@ static int SearchMoves(Side side, int ply, NodeState& node) {
     int bound = BoundUpper;
     pvEnd[ply + 1] = ply;
     row.bestMove = 0;
-    row.pickStage = 0;
+    row.pickStage = PickStart;
     Move move;
     if (row.inCheck) {
         move = NextEvasion(side, ply);

@@ -11,6 +11,9 @@ extern std::uint32_t tablebaseHits;    // tablebase results used
 extern std::int64_t searchStartTime;   // milliseconds on the monotonic clock
 extern std::int64_t lastClockReading;  // milliseconds, the latest clock reading of the search
 
+// Reads the clock into lastClockReading: the centiseconds since searchStartTime.
+std::int64_t ElapsedCentiseconds();
+
 // The principal-variation search of the position at ply (2 or more) with depth plies to go.
 // allowNull is false right after a null move and in re-searches that must not try one.
 int Search(Side side, int alpha, int beta, int ply, int depth, bool allowNull);

@@ -15,20 +15,10 @@ static Bitboard SquaresAbove(Square s) { return s == 63 ? 0 : ~Bitboard{0} << (s
 static Bitboard SquaresBelow(Square s) { return (Bitboard{1} << s) - 1; }
 
 void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
-    const Bitboard rooksQueens = WhiteRooksQueens | BlackRooksQueens;
-    const Bitboard bishopsQueens = WhiteBishopsQueens | BlackBishopsQueens;
-    Bitboard line;
-    switch (direction) {
-    case 1:
-    case -1: line = GetFileAttacks(square) & rooksQueens; break;
-    case 10:
-    case -10: line = GetRankAttacks(square) & rooksQueens; break;
-    case 11:
-    case -11: line = GetDiagA1H8Attacks(square) & bishopsQueens; break;
-    case 9:
-    case -9: line = GetDiagA8H1Attacks(square) & bishopsQueens; break;
-    default: return;
-    }
+    if (direction == 0) return;
+    const Bitboard sliders =
+        StraightDirection(direction) ? WhiteRooksQueens | BlackRooksQueens : WhiteBishopsQueens | BlackBishopsQueens;
+    const Bitboard line = LineAttacks(square, direction) & sliders;
     // Steps toward the h-file, rank 8 or a8 lead to higher square numbers; the others to lower ones.
     const bool upward = direction == 1 || direction == 10 || direction == 11 || direction == -9;
     attackers |= line & (upward ? SquaresAbove(square) : SquaresBelow(square));

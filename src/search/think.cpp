@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "board/fuzzcaps.h"
 #include "board/platform.h"
 #include "control/timectl.h"
 #include "movegen/captures.h"
@@ -63,12 +64,7 @@ static bool Iterate(int depth, Move& best, int& score) {
     }
 }
 
-// Centiseconds since the search started.
-static std::int64_t ElapsedTime() { return (NowMs() - searchStartTime) / 10; }
-
-Move Think() {
-    searchStartTime = NowMs();  // the root list is part of the move's time
-    BuildRootList(sideToMove);
+void ResetSearchState() {
     nodeCount = 0;
     tablebaseHits = 0;
     ClearHistory();
@@ -78,6 +74,13 @@ Move Think() {
     windowLow = -MateScore - 1;
     windowHigh = MateScore + 1;
     lastScore = 0;
+}
+
+Move Think() {
+    FuzzCapSearch();
+    searchStartTime = NowMs();  // the root list is part of the move's time
+    BuildRootList(sideToMove);
+    ResetSearchState();
     const Move* root = QuietList[1];
     if (root[0] == 1) return root[1];
 
@@ -104,7 +107,7 @@ Move Think() {
         MoveToFront(best);
         lastScore = score;
         // Another iteration would take longer than the half of the budget that is left.
-        if (timeMode != TimeModeFixed && 2 * ElapsedTime() > moveTimeBudget) break;
+        if (timeMode != TimeModeFixed && 2 * ElapsedCentiseconds() > moveTimeBudget) break;
         if (tablebaseQuietRoot && depth > TablebaseRootDepth) break;
         mateStreak = score > MateBound ? mateStreak + 1 : 0;
         if (mateStreak >= MateIterations) break;

@@ -8,6 +8,7 @@
 #include "board/params.h"
 #include "board/platform.h"
 #include "control/engine.h"
+#include "control/fen.h"
 #include "control/x.h"
 #include "eval/pawnev.h"
 #include "movegen/make.h"
@@ -19,7 +20,7 @@ static constexpr int BenchMoveSeconds = 86400;
 
 // Openings, middlegames, endgames, checks, promotions and en passant.
 static constexpr const char* BenchPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    StartFen.data(),
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",

@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "control/config.h"
+#include "eval/pawnev.h"
 #include "fuzzsupport.h"
-
-// The largest transposition table and pawn hash the file may ask for.
-static constexpr std::uint64_t MaxHashBuckets = std::uint64_t{1} << 24;
-static constexpr std::uint64_t MaxPawnHashEntries = std::uint64_t{1} << 26;
+#include "search/hash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool started = (FuzzStartUp(), true);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <type_traits>
 
 #include <unistd.h>
 
+#include "board/fuzzcaps.h"
 #include "board/platform.h"
 #include "boardcheck.h"
 #include "control/config.h"
@@ -37,46 +37,25 @@ std::uint64_t requestedPawnHashEntries;
 static fs::path workFolder;
 static std::vector<std::string> writtenFiles;
 
-// The linker's --wrap routes the engine's calls of these through the caps below, by their mangled names
-// (CMakeLists.txt names them as well). A changed signature mangles differently and the cap would no
-// longer apply: it must fail the build here instead.
-static_assert(std::is_same_v<decltype(&Think), Move (*)()>, "Think changed: rename its wrap, _Z5Thinkv");
-static_assert(std::is_same_v<decltype(&AllocateHash), void (*)(std::uint32_t)>,
-              "AllocateHash changed: rename its wrap, _Z12AllocateHashj");
-static_assert(std::is_same_v<decltype(&AllocatePawnHash), std::uint32_t (*)(std::uint64_t)>,
-              "AllocatePawnHash changed: rename its wrap, _Z16AllocatePawnHashm");
-static_assert(std::is_same_v<decltype(&Perft), void (*)(int, int)>, "Perft changed: rename its wrap, _Z5Perftii");
-
-extern "C" {
-Move __real__Z5Thinkv();
-void __real__Z12AllocateHashj(std::uint32_t buckets);
-std::uint32_t __real__Z16AllocatePawnHashm(std::uint64_t entries);
-void __real__Z5Perftii(int side, int depth);
-Move __wrap__Z5Thinkv();
-void __wrap__Z12AllocateHashj(std::uint32_t buckets);
-std::uint32_t __wrap__Z16AllocatePawnHashm(std::uint64_t entries);
-void __wrap__Z5Perftii(int side, int depth);
-
-// A search whose first clock reading, after FuzzSearchNodes moves made, finds the budget spent. The depth
-// limit is left as the commands set it; no extra time is granted.
-Move __wrap__Z5Thinkv() {
+// The caps the engine calls in the fuzz build (board/fuzzcaps.h). A search's first clock reading, after
+// FuzzSearchNodes moves made, finds its budget spent; the depth limit is left as the commands set it, and
+// no extra time is granted.
+void FuzzCapSearch() {
     clockCheckInterval = FuzzSearchNodes;
     moveTimeBudget = 0;
     extraTimeAllowed = false;
-    return __real__Z5Thinkv();
 }
 
-void __wrap__Z12AllocateHashj(std::uint32_t buckets) {
+int FuzzCapPerftDepth(int depth) { return std::min(depth, 2); }
+
+std::uint32_t FuzzCapHashBuckets(std::uint32_t buckets) {
     requestedHashBuckets = buckets;
-    __real__Z12AllocateHashj(std::min(buckets, FuzzHashBuckets));
+    return std::min(buckets, FuzzHashBuckets);
 }
 
-std::uint32_t __wrap__Z16AllocatePawnHashm(std::uint64_t entries) {
+std::uint64_t FuzzCapPawnHashEntries(std::uint64_t entries) {
     requestedPawnHashEntries = entries;
-    return __real__Z16AllocatePawnHashm(std::min(entries, FuzzPawnHashEntries));
-}
-
-void __wrap__Z5Perftii(int side, int depth) { __real__Z5Perftii(side, std::min(depth, 2)); }
+    return std::min(entries, FuzzPawnHashEntries);
 }
 
 static void RemoveWorkFolder() {
@@ -84,10 +63,10 @@ static void RemoveWorkFolder() {
     if (!workFolder.empty()) fs::remove_all(workFolder, error);
 }
 
-// The caps apply only to calls that the linker routes through them: a caller in the engine's own unit, or
-// a new way into the search or the allocations, would escape them silently, and the fuzzers would search
-// and allocate at full size. So every way in that the targets take is tried once, and an escape ends the
-// run.
+// The caps apply only where the engine calls them: a new way into the search or the allocations that
+// passes them by, or a build without them (the engine's own weak definitions linked in place of these),
+// would escape them silently, and the fuzzers would search and allocate at full size. So every way in that
+// the targets take is tried once, and an escape ends the run.
 static void CheckTableCaps(const char* way, std::uint64_t buckets, std::uint64_t pawnEntries) {
     if (requestedHashBuckets != buckets || hashBuckets > FuzzHashBuckets)
         Finding(std::string("the transposition table cap missed ") + way);

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Searches of the fuzz targets stop after about this many moves made; the search itself is unchanged,
-// only its budget is set small (the linker routes the engine's calls through the cap).
+// only its budget is set small (by the caps of board/fuzzcaps.h, which the engine calls).
 inline constexpr int FuzzSearchNodes = 256;
 // Transposition and pawn tables stay this small whatever size is asked for.
 inline constexpr std::uint32_t FuzzHashBuckets = 64;

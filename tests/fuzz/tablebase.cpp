@@ -23,8 +23,8 @@ struct TableFiles {
 };
 
 static constexpr int ByteTable3 = PawnlessEntries3, PawnByteTable3 = PawnEntries3;
-static constexpr int BitTable4 = PawnlessEntries4 / 8, HalfPawnBitTable = PawnEntries4 / 16,
-                     PawnBitTable = PawnEntries4 / 8;
+static constexpr int BitTable4 = BitTableBytes(PawnlessEntries4), HalfPawnBitTable = BitTableBytes(CdIndexOffset),
+                     PawnBitTable = BitTableBytes(PawnEntries4);
 
 // clang-format off
 static const TableFiles Tables[] = {

@@ -12,6 +12,8 @@
 #include "board/init.h"
 #include "control/config.h"
 #include "helpers.h"
+#include "search/root.h"
+#include "search/searchtest.h"
 
 namespace fs = std::filesystem;
 
@@ -217,6 +219,38 @@ TEST_F(Egtb, RootReadSignsWinsAndLosses) {
     EXPECT_EQ(ProbeTablebaseFile(White), TablebaseNoInformation);
     LoadPosition("4k3/8/8/8/8/8/6PP/q3K3 w - -");
     EXPECT_EQ(ProbeTablebaseFile(White), TablebaseNoInformation);
+}
+
+// A root move into a table position is scored by the distance counted from the root itself, a mate on
+// the board as the mate in one; a win for the side at the root ends the search after the iteration.
+TEST_F(Egtb, RootScoresTheDistancesFromTheRoot) {
+    struct Case {
+        const char* fen;
+        const char* file;  // holds the byte at every index; the other file of KQK holds zeros
+        int byte;
+        int score;
+        bool win;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", "KQK.ftb", 7, 32699 - 14, true},
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", "KQK.ftb", 126, 32699, true},
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", "KQK.ftb", 0, 0, false},
+        {"4k3/8/8/8/8/8/q7/4K3 w - -", "KQK.ftw", 5, 10 - 32700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.byte));
+        Write("KQK.ftw", ByteSize);
+        Write("KQK.ftb", ByteSize);
+        std::ofstream(folder / c.file, std::ios::binary) << std::string(ByteSize, static_cast<char>(c.byte));
+        PrepareSearch(c.fen, 0);
+        tablebasesPresent = true;
+        tablebaseWin = false;
+        iterationDepth = 3;
+        BuildRootList(sideToMove);
+        EXPECT_EQ(RootSearch(sideToMove, -MateScore, MateScore, 3), c.score);
+        EXPECT_EQ(tablebaseWin, c.win);
+        tablebasesPresent = false;
+    }
 }
 
 TEST_F(Egtb, FilesAreFoundInAnyLetterCase) {

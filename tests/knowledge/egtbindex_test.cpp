@@ -71,8 +71,8 @@ TEST_F(EgtbIndex, PawnlessIndexOfHandComputedPositions) {
     EXPECT_EQ(PawnlessIndex(List({{KingType, At("a1")}, {RookType, At("d5")}}),
                             List({{KingType, At("c3")}, {KnightType, At("h8")}})),
               12 * 4096 + 35 * 64 + 63);
-    EXPECT_EQ(PawnlessIndex(List({{KingType, At("a1")}}), List({{KingType, At("c3")}, queen})), NoIndex);
-    EXPECT_EQ(PawnlessIndex(List({{KingType, At("a1")}, queen}), List({{KingType, At("b2")}})), NoIndex);
+    EXPECT_EQ(PawnlessIndex(List({{KingType, At("a1")}}), List({{KingType, At("c3")}, queen})), NotInTable);
+    EXPECT_EQ(PawnlessIndex(List({{KingType, At("a1")}, queen}), List({{KingType, At("b2")}})), NotInTable);
 }
 
 TEST_F(EgtbIndex, PawnIndexOfHandComputedPositions) {
@@ -92,11 +92,11 @@ TEST_F(EgtbIndex, PawnIndexOfHandComputedPositions) {
                         List({{KingType, At("e8")}, {PawnType, At("g7")}}), false),
               288 * 64 + 54);
     EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a8")}}), List({{KingType, At("e8")}}), false),
-              NoIndex);
+              NotInTable);
     EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {RookType, At("a3")}}), List({{KingType, At("e8")}}), false),
-              NoIndex);
+              NotInTable);
     EXPECT_EQ(PawnIndex(List({{KingType, At("e1")}, {PawnType, At("a3")}}), List({{KingType, At("e2")}}), false),
-              NoIndex);
+              NotInTable);
 }
 
 TEST_F(EgtbIndex, IndexesCoverTheKingPairCounts) {

@@ -6,6 +6,7 @@
 #include "helpers.h"
 #include "movegen/make.h"
 #include "search/pv.h"
+#include "searchtest.h"
 
 TEST(Keys, WhatTheKeyHolds) {
     InitEngineOnce();
@@ -196,14 +197,8 @@ TEST(TransTable, StorePVGivesTheRootLineAsHashMoves) {
     InitEngineOnce();
     AllocateHash(1024);
     LoadPosition(StartPosition);
-    const Move e4 = FindMove("e2e4");
-    ASSERT_TRUE(MakeMove(White, e4, 1));
-    sideToMove = Black;
-    const Move e5 = FindMove("e7e5", 2);
-    sideToMove = White;
-    UnmakeMove(White, e4);
-    pvTable[1][1] = e4;
-    pvTable[1][2] = e5;
+    const std::vector<Move> line = SetRootLine({"e2e4", "e7e5"});
+    const Move e4 = line[0], e5 = line[1];
     pvTable[1][3] = e4;  // not playable there: the walk stops
     pvEnd[1] = 3;
     const BoardSnapshot before = BoardSnapshot::Take();

@@ -19,7 +19,7 @@ static std::string Names(const std::vector<Move>& moves) {
 template <class Picker>
 static std::vector<Move> PickAll(Picker picker) {
     plyState[3] = plyState[1];
-    plyState[3].pickStage = 0;
+    plyState[3].pickStage = PickStart;
     std::vector<Move> moves;
     for (Move m; (m = picker(sideToMove, 3)) != 0 && moves.size() < 300;) moves.push_back(m);
     return moves;

@@ -1,10 +1,14 @@
 #include "search/root.h"
 
+#include <algorithm>
 #include <regex>
+#include <vector>
 
 #include "board/platform.h"
 #include "movegen/captures.h"
+#include "movegen/genmoves.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 #include "movegen/perft.h"
 #include "search/next.h"
 #include "search/pv.h"
@@ -19,14 +23,7 @@ static std::string InfoLine(int score, char mark, bool xboard, int pvLength = 2)
     xboardMode = xboard;
     tablebaseHits = 0;
     searchStartTime = NowMs() + 100000;
-    const Move promotion = FindMove("a7a8q");
-    MakeMove(White, promotion, 1);
-    sideToMove = Black;
-    const Move reply = FindMove("c7b6", 2);
-    sideToMove = White;
-    UnmakeMove(White, promotion);
-    pvTable[1][1] = promotion;
-    pvTable[1][2] = reply;
+    SetRootLine({"a7a8q", "c7b6"});
     pvEnd[1] = pvLength;
     nodeCount = 150000;
     return OutputOf([&] { PrintSearchInfo(5, score, mark); });
@@ -76,20 +73,32 @@ TEST(SearchOutput, SpeedTablebaseHitsAndSilence) {
 }
 
 TEST(RootList, LegalMovesBestFirstAndMoveToFront) {
-    // The pinned knight's moves are illegal and dropped; the rest are ordered by their scores.
+    // The pinned knight's moves are illegal and dropped; the rest are ordered by their scores, moves of
+    // equal score in the order generated: the quiet moves, then the captures.
     PrepareSearch("4k3/8/8/8/1q6/B7/3N4/4K2R w K -", 0);
     perftNodes = 0;
     PerftCount(White, 1, 1);
+    GenerateQuiet(White, 1);
+    GenerateCaptures(White, 1);
+    std::vector<Move> generated(QuietList[1] + 1, QuietList[1] + 1 + QuietList[1][0]);
+    generated.insert(generated.end(), CaptureList[1] + 1, CaptureList[1] + 1 + CaptureList[1][0]);
+    const auto place = [&](Move move) { return std::find(generated.begin(), generated.end(), move); };
     BuildRootList(White);
     const Move* list = QuietList[1];
     ASSERT_GT(list[0], 4u);
     EXPECT_EQ(list[0], perftNodes);
+    int ties = 0;
     for (Move i = 1; i <= list[0]; i++) {
         EXPECT_NE(FromSquare(list[i]), 11) << "the pinned knight moved";
         if (i > 1) {
             EXPECT_GE(CaptureScore[1][i - 1], CaptureScore[1][i]);
         }
+        if (i > 1 && CaptureScore[1][i - 1] == CaptureScore[1][i]) {
+            ties++;
+            EXPECT_LT(place(list[i - 1]), place(list[i])) << MoveText(list[i - 1]) << " " << MoveText(list[i]);
+        }
     }
+    EXPECT_GT(ties, 2);
     const Move first = list[1], third = list[3], fourth = list[4];
     MoveToFront(fourth);
     EXPECT_EQ(list[1], fourth);

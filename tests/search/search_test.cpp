@@ -5,6 +5,7 @@
 
 #include "control/gamerecord.h"
 #include "movegen/make.h"
+#include "search/history.h"
 #include "search/pv.h"
 #include "search/think.h"
 #include "searchtest.h"

@@ -141,7 +141,7 @@ TEST_F(TablebaseSuite, ThreeMenTablesMatchGaviota) {
                             weakList[0] = {KingType, k2};
                             const int index = table.kind == PawnType ? PawnIndex(strongList, weakList, strong == Black)
                                                                      : PawnlessIndex(strongList, weakList);
-                            ASSERT_NE(index, NoIndex);
+                            ASSERT_NE(index, NotInTable);
                             const int ours = files[toMove == strong ? 0 : 1][index];
                             if (!legal) {
                                 ASSERT_EQ(ours, 127) << FenOf(p);
