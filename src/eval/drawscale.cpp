@@ -87,6 +87,7 @@ static bool WrongBishopCorner(Square enemyKing) {
 // The defending king stands in front of pawns all on one file, and no bishop can drive it away.
 template <Side S>
 static bool KingInFrontHolds(Square enemyKing) {
+    if (!Pawns<S>()) return false;  // its callers have pawns; this keeps LowestBit off an empty set
     const Square pawn = LowestBit(Pawns<S>());  // the lowest square for both colours
     const Bitboard file = FileMask[FileOf[pawn]];
     return !(Pawns<S>() & ~file) && (file & SquareBit[enemyKing]) && Ahead<S>(enemyKing, pawn) &&
