@@ -26,8 +26,12 @@ if [ "$command" = zip ] || [ "$command" = test-zip ]; then
     # The readme and the licence with Windows line ends; the programs and the book at the top of the zip.
     sed -e "s/@VERSION@/$VERSION/" -e "s/@ARCH@/$arch/" -e 's/$/\r/' dist/windows/README.txt > "$build/README.txt"
     sed -e 's/$/\r/' COPYING > "$build/COPYING.txt"
+    # A build that cannot run its own book builder takes the native book: the same bytes.
+    book=$build/book.bk
+    [ -f "$book" ] || book=build/dev/book.bk
     rm -f "$zip"
-    (cd "$build" && zip -q -X "$zip" "${PROGRAMS[@]/%/.exe}" README.txt COPYING.txt book.bk)
+    (cd "$build" && zip -q -X "$zip" "${PROGRAMS[@]/%/.exe}" README.txt COPYING.txt)
+    zip -q -X -j "$zip" "$book"
     unzip -l "$zip"
     if [ "$command" = test-zip ]; then
         listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
