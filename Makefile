@@ -97,7 +97,8 @@ web-bench: web release
 
 # Each libFuzzer target for FUZZ_SECONDS under the sanitizers, with its executions.
 fuzz: tools
-	$(call preset,fuzz) && FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) ctest --preset fuzz --verbose | grep '^[0-9]*: fuzz'
+	$(call preset,fuzz) && FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) ctest --preset fuzz --verbose > build/fuzz/fuzz.log; \
+	  status=$$?; grep '^[0-9]*: fuzz' build/fuzz/fuzz.log; exit $$status
 
 # Many whole games under xboard, its board drawn, against Debian's engines in both protocols.
 soak: release
