@@ -204,7 +204,7 @@ MenList ToMenList(const TbPosition& pos, int side) {
     for (int i = 0; i < pos.count; i++)
         if (pos.men[i].side == side) list[count++] = {pos.men[i].kind, pos.men[i].square};
     const auto order = [](const Man& man) { return man.pieceType == KingType ? 0 : 7 - man.pieceType; };
-    std::sort(list.begin(), list.begin() + count, [&](const Man& a, const Man& b) {
+    std::stable_sort(list.begin(), list.begin() + count, [&](const Man& a, const Man& b) {
         return order(a) != order(b) ? order(a) < order(b) : a.square < b.square;
     });
     return list;
