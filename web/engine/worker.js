@@ -39,7 +39,7 @@ if (typeof importScripts === 'function') {
 } else if (typeof process === 'object' && process.versions && process.versions.node) {
   // As on a console, the engine's files are those of its working folder, and a file named in a command
   // is found where it is: the host's folders are mounted in the engine's own, all but the devices.
-  Module.preRun = () => {
+  const mountHostFolders = () => {
     if (process.platform === 'win32') return;
     const fs = require('fs');
     const FS = Module.FS;
@@ -52,4 +52,5 @@ if (typeof importScripts === 'function') {
     }
     FS.chdir(process.cwd());
   };
+  Module.preRun = [].concat(Module.preRun || [], mountHostFolders);
 }
