@@ -19,10 +19,10 @@ TABLEBASE_FILES=('*.ftw' '*.ftb' '*.bbw' '*.bbb')
 VERSION=$(sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' src/control/engine.h)
 
 if [ "$command" = zip ] || [ "$command" = test-zip ]; then
-    arch=$(sed -n 's/^CMAKE_SYSTEM_PROCESSOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+    arch=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeSystem.cmake | head -1)
     [ "$arch" = x86_64 ] && arch=x86-64
     zip=$(realpath -m "${3:-build}")/kelvo-$VERSION-windows-$arch.zip
-    [ "$command" = test-zip ] && zip=$(mktemp -d)/kelvo.zip
+    [ "$command" = test-zip ] && zip=$(mktemp -d)/$(basename "$zip")
     # The readme and the licence with Windows line ends; the programs and the book at the top of the zip.
     sed -e "s/@VERSION@/$VERSION/" -e "s/@ARCH@/$arch/" -e 's/$/\r/' dist/windows/README.txt > "$build/README.txt"
     sed -e 's/$/\r/' COPYING > "$build/COPYING.txt"
@@ -34,6 +34,7 @@ if [ "$command" = zip ] || [ "$command" = test-zip ]; then
     zip -q -X -j "$zip" "$book"
     unzip -l "$zip"
     if [ "$command" = test-zip ]; then
+        [ "$(basename "$zip")" = "kelvo-$VERSION-windows-x86-64.zip" ] || { echo "FAILED: the zip is named $(basename "$zip")"; exit 1; }
         listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
         [ "$listing" = "COPYING.txt README.txt book.bk kelvo-book.exe kelvo-tbgen.exe kelvo.exe " ] || { echo "FAILED: zip holds $listing"; exit 1; }
         cmp "$build/book.bk" "$3" || { echo "FAILED: the Windows book builder's book differs from $3"; exit 1; }
