@@ -147,8 +147,7 @@ static void Worker(Generation& generation) {
 
 // One status line on a terminal, rewritten in place: the tables done and those being solved.
 static void ShowProgress(Generation& generation) {
-    std::string line = std::to_string(generation.finished) + "/" + std::to_string(generation.jobs.size());
-    line = '[' + std::move(line) + ']';
+    std::string line = "[" + std::to_string(generation.finished) + "/" + std::to_string(generation.jobs.size()) + "]";
     for (const auto& job : generation.jobs) {
         if (!job->started || job->done) continue;
         const int ply = job->progress.ply;

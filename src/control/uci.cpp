@@ -36,7 +36,7 @@ void EnterUci() {
     WriteLine("option name kelvoegtbpath type string default \\");
     AllocateHash(UciTableMegabytes * HashBucketsPerMegabyte);
     AllocatePawnHash(UciTableMegabytes * PawnHashEntriesPerMegabyte);
-    egtbPath = std::string(EngineFolderPath);  // a move: GCC 12 misreads assigning the text in place
+    egtbPath = EngineFolderPath;
     WriteLine("uciok");
 }
 
