@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A new user's first build: the repository's files alone (no .git, nothing beside them) copied to a
-# temporary folder and owned by an unprivileged user (nobody, when this runs as root), who runs
-# make EXE=... with two jobs and then "EXE bench". The build must succeed without starting any package
-# manager (each one on PATH is a stand-in that records the call and fails, and the build files name
-# none by an absolute path), and the bench's last line must give the signature's node count.
+# temporary folder and owned by an unprivileged user (nobody, when this runs as root), who types the
+# commands of the README's quick start as it shows them, then builds as OpenBench does (make EXE=...)
+# and runs "EXE bench". No package manager may start (each one on PATH is a stand-in that records the
+# call and fails, and the build files name none by an absolute path); the engine the quick start
+# starts in play/ must play its first move from the book there; the bench's last line must give the
+# signature's node count.
 # Usage: new_user.sh REPOSITORY
 set -u
 repo=$(realpath "$1")
@@ -36,6 +38,24 @@ fi
 in_session() {
     (cd "$work/kelvo" && "${as_user[@]}" env -i HOME="$work/home" PATH="$work/shims:/usr/local/bin:/usr/bin:/bin" "$@")
 }
+
+# The quick start's commands: the code block after the README's "Build and test" line, each line one
+# command and its comment. "make test" is left out: it runs the suite this test belongs to. The engine
+# a command starts gets a UCI game's first lines.
+mapfile -t commands < <(awk '/^\*\*Build and test/ {found = 1} found && /^```/ {if (inside) exit; inside = 1; next}
+                             inside {sub(/ *#.*/, ""); if ($0 != "") print}' "$work/kelvo/README.md")
+[ ${#commands[@]} -gt 0 ] || fail "no quick-start commands found in README.md"
+printf 'uci\nposition startpos\ngo depth 5\nquit\n' > "$work/session.txt"
+for command in "${commands[@]}"; do
+    [ "$command" = "make test" ] && continue
+    echo "\$ $command" >> "$work/quick-start.txt"
+    in_session bash -c "$command" < "$work/session.txt" >> "$work/quick-start.txt" 2>&1 \
+        || { tail -40 "$work/quick-start.txt"; fail "the quick start's $command"; }
+done
+# A move from the book comes at once, with no search line before it.
+grep -q '^bestmove ' "$work/quick-start.txt" && ! grep -q '^info depth' "$work/quick-start.txt" \
+    || fail "the engine in play/ played no book move: $(grep -E '^(info depth|bestmove)' "$work/quick-start.txt" | tail -3)"
+[ -f "$work/kelvo/play/kelvo.cfg" ] || fail "the engine wrote no kelvo.cfg into play/"
 
 engine=$work/kelvo/kelvo-new-user
 in_session make -j2 EXE="$engine" > "$work/make.txt" 2>&1 || { tail -40 "$work/make.txt"; fail "make EXE=..."; }
