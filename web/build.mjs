@@ -37,9 +37,17 @@ const OTHER_COMPONENTS = [
 const common = { bundle: true, minify: true, metafile: true, logLevel: 'warning', legalComments: 'none' };
 const js = await esbuild.build({
   ...common,
-  entryPoints: [join(here, 'src/main.js')],
+  entryPoints: [join(here, 'src/main.ts')],
   outfile: join(out, 'app.js'),
   format: 'esm',
+  target: ['es2020'],
+});
+// The start of the engine's worker, inlined into the page's head so that it begins before app.js loads.
+const boot = await esbuild.build({
+  ...common,
+  entryPoints: [join(here, 'src/boot.ts')],
+  write: false,
+  format: 'iife',
   target: ['es2020'],
 });
 const css = await esbuild.build({
@@ -68,7 +76,7 @@ function bundledPackages(...metafiles) {
   });
 }
 
-const packages = bundledPackages(js.metafile, css.metafile);
+const packages = bundledPackages(js.metafile, boot.metafile, css.metafile);
 for (const p of packages) {
   if (!COMPATIBLE.has(p.licence)) throw new Error(`${p.name} ${p.version} is under ${p.licence}, not known to be compatible with GPL-3.0-or-later`);
 }
@@ -77,7 +85,9 @@ const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/
 const rows = [...OTHER_COMPONENTS.slice(0, 1), ...packages, ...OTHER_COMPONENTS.slice(1)]
   .map((c) => `<tr><td>${escape(c.name)}</td><td>${escape(c.version)}</td><td>${escape(c.licence)}</td></tr>`)
   .join('');
-writeFileSync(join(out, 'index.html'), readFileSync(join(here, 'index.html'), 'utf8').replace('<!--LICENCE ROWS-->', rows));
+writeFileSync(join(out, 'index.html'), readFileSync(join(here, 'index.html'), 'utf8')
+  .replace('<!--BOOT-->', () => `<script>${boot.outputFiles[0].text.trim()}</script>`)
+  .replace('<!--LICENCE ROWS-->', () => rows));
 
 const rule = `\n\n${'='.repeat(70)}\n`;
 const kelvoLicence = existsSync(join(repo, 'COPYING'))
@@ -102,10 +112,17 @@ for (const f of cached) {
   hash.update(f);
   if (existsSync(path)) hash.update(readFileSync(path));
 }
-const sw = readFileSync(join(here, 'src/sw.js'), 'utf8')
-  .replace('__VERSION__', hash.digest('hex').slice(0, 16))
-  .replace('__FILES__', JSON.stringify(['./', ...cached]));
-writeFileSync(join(out, 'sw.js'), sw);
+await esbuild.build({
+  ...common,
+  metafile: false,
+  entryPoints: [join(here, 'src/sw.js')],
+  outfile: join(out, 'sw.js'),
+  target: ['es2020'],
+  define: {
+    KELVO_CACHE: JSON.stringify(`kelvo-${hash.digest('hex').slice(0, 16)}`),
+    KELVO_FILES: JSON.stringify(['./', ...cached]),
+  },
+});
 
 const missing = ENGINE_FILES.filter((f) => !existsSync(join(out, f)));
 console.log(`page built in ${relative(process.cwd(), out) || '.'}${sep}` +

@@ -1,6 +1,9 @@
 // Keeps the page and the engine in the browser's cache, so that they start without a network.
-const CACHE = 'kelvo-__VERSION__';
-const FILES = __FILES__;
+// KELVO_CACHE (the cache's name, which follows the files' contents) and KELVO_FILES (the files to keep)
+// are given by the build, through the bundler's define.
+/* global KELVO_CACHE, KELVO_FILES */
+const CACHE = KELVO_CACHE;
+const FILES = KELVO_FILES;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,0 +1,71 @@
+// The game kept in the browser's storage, written with a version and read back with care: a record that
+// is damaged gives null, and one of the earlier version is brought up to date.
+import { readReview } from './review/types.ts';
+import { readStored, writeStored } from './storage.ts';
+import type { ClockTimes, Colour, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
+
+const GAME_KEY = 'kelvo.game';
+
+const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+const isString = (v: unknown): v is string => typeof v === 'string';
+const isColour = (v: unknown): v is Colour => v === 'white' || v === 'black';
+const isTime = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+
+function readMove(v: unknown): MoveRecord | null {
+  if (!isObject(v) || !isString(v.uci) || !/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(v.uci) || !isString(v.san)) return null;
+  return { uci: v.uci, san: v.san, book: v.book === true };
+}
+
+function readResult(v: unknown): GameResult | null | undefined {
+  if (v === null) return null;
+  if (!isObject(v) || !isString(v.text)) return undefined;
+  if (!['1-0', '0-1', '1/2-1/2', '*'].includes(v.result as string)) return undefined;
+  if (!['normal', 'time forfeit', 'abandoned'].includes(v.termination as string)) return undefined;
+  return { result: v.result, text: v.text, termination: v.termination } as GameResult;
+}
+
+function readPlayers(v: Record<string, unknown>): Players | null {
+  if (v.version === 1) return isColour(v.human) ? { kind: 'engine', human: v.human } : null;
+  const p = v.players;
+  if (!isObject(p)) return null;
+  if (p.kind === 'engine' && isColour(p.human)) return { kind: 'engine', human: p.human };
+  if (p.kind === 'imported' && isString(p.white) && isString(p.black)) return { kind: 'imported', white: p.white, black: p.black };
+  return null;
+}
+
+/** A stored game record, checked field by field. The moves' legality is checked when the game is replayed. */
+export function readSavedGame(v: unknown): SavedGame | null {
+  if (!isObject(v) || (v.version !== 1 && v.version !== 2)) return null;
+  if (![v.id, v.startFen, v.control, v.level, v.date].every(isString) || !isColour(v.orientation)) return null;
+  if (!Array.isArray(v.moves)) return null;
+  const moves = v.moves.map(readMove);
+  if (moves.some((m) => m === null)) return null;
+  const players = readPlayers(v);
+  const result = readResult(v.result);
+  const clock = v.clock;
+  if (!players || result === undefined || !isObject(clock) || !isTime(clock.white) || !isTime(clock.black)) return null;
+  return {
+    version: 2,
+    id: v.id as string,
+    startFen: v.startFen as string,
+    moves: moves as MoveRecord[],
+    players,
+    control: v.control as string,
+    level: v.level as string,
+    result,
+    date: v.date as string,
+    orientation: v.orientation,
+    // A review that cannot be read is dropped, and the game kept without it.
+    review: readReview(v.review, moves.length),
+    clock: { white: clock.white, black: clock.black } satisfies ClockTimes,
+  };
+}
+
+export function loadGame(): SavedGame | null {
+  return readSavedGame(readStored(GAME_KEY));
+}
+
+export function saveGame(game: Game, clock: ClockTimes): void {
+  const record: SavedGame = { ...game, version: 2, clock };
+  writeStored(GAME_KEY, record);
+}

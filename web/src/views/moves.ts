@@ -1,0 +1,49 @@
+// The move list: numbered rows of moves, the one shown marked, the result under them.
+import type { Controller } from '../controller.ts';
+import { moveNumbers } from '../rules.ts';
+import { $ } from './dom.ts';
+
+export function renderMoves(ctrl: Controller): void {
+  const { record } = ctrl.game;
+  const list = $('moves');
+  list.textContent = '';
+  const numbers = moveNumbers(record.startFen, record.moves.length);
+  let row: HTMLLIElement | null = null;
+  record.moves.forEach((m, i) => {
+    const { number, white } = numbers[i];
+    if (white || row === null) {
+      row = document.createElement('li');
+      row.value = number;
+      const num = document.createElement('span');
+      num.className = 'num';
+      num.textContent = `${number}.`;
+      row.append(num);
+      if (!white) {
+        const gap = document.createElement('span');
+        gap.className = 'move empty';
+        gap.textContent = '…';
+        row.append(gap);
+      }
+      list.append(row);
+    }
+    const cell = document.createElement('button');
+    cell.type = 'button';
+    cell.className = 'move';
+    cell.dataset.ply = String(i + 1);
+    cell.textContent = m.san;
+    if (m.book) {
+      cell.classList.add('book');
+      cell.title = 'Book move';
+    }
+    if (i + 1 === ctrl.shownPly) cell.classList.add('current');
+    row.append(cell);
+  });
+  if (record.result) {
+    const res = document.createElement('li');
+    res.className = 'result';
+    res.textContent = record.result.result;
+    list.append(res);
+  }
+  const current = list.querySelector('.current');
+  if (current && ctrl.viewPly === null) current.scrollIntoView({ block: 'nearest' });
+}
