@@ -62,10 +62,12 @@ export function pgnText(game: Game, white: string, black: string, notes: (ply: n
     else if (i === 0 || notes(i).comment) tokens.push(`${number}...`); // black's move after a comment is numbered again
     tokens.push(move.san);
     const note = notes(i + 1);
+    // The result's text goes into the last move's comment: one comment a move, as readers expect.
+    const last = i === game.moves.length - 1 && game.result ? game.result.text : '';
+    const comment = [note.comment, last].filter(Boolean).join(' ');
     if (note.nag) tokens.push(note.nag);
-    if (note.comment) tokens.push(commentText(note.comment));
+    if (comment) tokens.push(commentText(comment));
   });
-  if (game.result && game.moves.length) tokens.push(commentText(game.result.text));
   tokens.push(result);
   return `${tags.map(([k, v]) => `[${k} "${tagValue(v)}"]`).join('\n')}\n\n${wrap(tokens)}\n`;
 }
