@@ -1,0 +1,294 @@
+// The review's analysis: a UCI engine of its own looks at each position of a game in turn and gives
+// its score, best move and line. Positions whose verdict is known without a search (checkmate,
+// stalemate, a draw by rule at the end) are not sent; a position with a single legal move takes the
+// verdict of the position after it, as the engine gives no score for one.
+import { Chess } from 'chess.js';
+import type { PositionResult, Score, Setting, Side } from './types.ts';
+import { SETTINGS } from './types.ts';
+import { sideToMove } from './winchances.ts';
+
+/** A line-based connection to an engine: each line posted is one input line, each line it writes is
+ * handed to the line handler. The engine reads nothing while it searches: a search is cut short only by
+ * terminating the link. */
+export interface EngineLink {
+  post(line: string): void;
+  onLine(handler: (line: string) => void): void;
+  onError(handler: (message: string) => void): void;
+  terminate(): void;
+}
+
+/** Starts a new engine; a review starts one for itself, and only when it has a position to search. */
+export type EngineFactory = () => EngineLink;
+
+/** An engine in a Web Worker (the page's build of it, e.g. "kelvo.js"). */
+export function workerEngine(url: string): EngineFactory {
+  return () => {
+    const worker = new Worker(url);
+    return {
+      post: (line) => worker.postMessage(line),
+      onLine: (handler) => {
+        worker.onmessage = (e: MessageEvent) => handler(String(e.data));
+      },
+      onError: (handler) => {
+        worker.onerror = (e: ErrorEvent) => {
+          e.preventDefault();
+          handler(e.message || 'the engine could not be loaded');
+        };
+      },
+      terminate: () => worker.terminate(),
+    };
+  };
+}
+
+export interface RunOptions {
+  setting: Setting;
+  /** From the last position back to the start (the default), or from the start forward. */
+  order?: 'backward' | 'forward';
+  /** Verdicts kept from an interrupted run, by position: those present are not searched again. */
+  known?: (PositionResult | null)[];
+  /** Called with each position's verdict as it is found. */
+  onResult?(index: number, result: PositionResult): void;
+  /** Called with the number of positions with a verdict, and the number of positions, as it grows. */
+  onProgress?(done: number, total: number): void;
+}
+
+export interface ReviewRun {
+  /** Every position's verdict once all are found; null once cancelled. Rejects if the engine fails. */
+  done: Promise<PositionResult[] | null>;
+  /** Stops the run at once, ending the engine. */
+  cancel(): void;
+}
+
+/** The score and line of the last search-info line worth keeping. */
+interface Info {
+  score: Score;
+  pv: string[];
+  exact: boolean;
+}
+
+/** Reads a UCI "info" line with a score, White's view, given the side to move; other lines give null. */
+function readInfo(line: string, mover: Side): Info | null {
+  const t = line.trim().split(/\s+/);
+  if (t[0] !== 'info') return null;
+  const at = t.indexOf('score');
+  if (at < 0) return null;
+  const value = Number(t[at + 2]);
+  if (!Number.isInteger(value)) return null;
+  const other: Side = mover === 'white' ? 'black' : 'white';
+  let score: Score;
+  if (t[at + 1] === 'cp') score = { kind: 'cp', cp: mover === 'white' ? value : -value };
+  else if (t[at + 1] === 'mate') score = { kind: 'mate', moves: Math.abs(value), winner: value > 0 ? mover : other };
+  else return null;
+  const pv = t.indexOf('pv');
+  return {
+    score,
+    pv: pv < 0 ? [] : t.slice(pv + 1),
+    exact: !t.includes('upperbound') && !t.includes('lowerbound'),
+  };
+}
+
+/** The legal prefix of a line of coordinate moves from a position, in SAN. */
+function sanLine(fen: string, line: string[]): string[] {
+  const chess = new Chess(fen);
+  const sans: string[] = [];
+  for (const uci of line) {
+    try {
+      sans.push(chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] }).san);
+    } catch {
+      break;
+    }
+  }
+  return sans;
+}
+
+/** The first four fields of a FEN: the position, without the move counters. */
+const placement = (fen: string) => fen.split(' ').slice(0, 4).join(' ');
+
+/** The verdict on a position known without a search: checkmate, stalemate, a lack of mating material,
+ * and at the game's end (`last`) the fifty-move rule or a third repetition within `earlier` positions. */
+function knownVerdict(chess: Chess, last: boolean, earlier: string[]): PositionResult | null {
+  const draw: PositionResult = { score: { kind: 'cp', cp: 0 }, best: null, line: [] };
+  if (chess.isCheckmate()) {
+    return { score: { kind: 'mate', moves: 0, winner: chess.turn() === 'w' ? 'black' : 'white' }, best: null, line: [] };
+  }
+  if (chess.isStalemate() || chess.isInsufficientMaterial()) return draw;
+  if (last) {
+    const here = placement(chess.fen());
+    if (chess.isDrawByFiftyMoves() || earlier.filter((fen) => placement(fen) === here).length >= 3) return draw;
+  }
+  return null;
+}
+
+class Cancelled extends Error {}
+
+/** Follows an engine's output one line at a time. */
+class Session {
+  private readonly link: EngineLink;
+  private readonly lines: string[] = [];
+  private waiter: (() => void) | null = null;
+  private failure: Error | null = null;
+
+  constructor(link: EngineLink) {
+    this.link = link;
+    link.onLine((line) => {
+      this.lines.push(line);
+      this.wake();
+    });
+    link.onError((message) => this.fail(new Error(`the review's engine failed: ${message}`)));
+  }
+
+  private wake(): void {
+    const waiter = this.waiter;
+    this.waiter = null;
+    waiter?.();
+  }
+
+  fail(error: Error): void {
+    this.failure ??= error;
+    this.wake();
+  }
+
+  post(line: string): void {
+    this.link.post(line);
+  }
+
+  async next(): Promise<string> {
+    for (;;) {
+      if (this.failure) throw this.failure;
+      const line = this.lines.shift();
+      if (line !== undefined) return line;
+      await new Promise<void>((resolve) => (this.waiter = resolve));
+    }
+  }
+
+  /** Skips lines up to the one that `done` accepts. */
+  async until(done: (line: string) => boolean): Promise<void> {
+    while (!done(await this.next()));
+  }
+
+  end(): void {
+    this.link.terminate();
+  }
+}
+
+/** Runs the review of a game given its positions as FENs (index 0 the start, i after ply i). Each
+ * position is sent as "position fen …" with the setting's "go" command, the engine started with "uci"
+ * and "isready" first. */
+export function runReview(fens: string[], engine: EngineFactory, options: RunOptions): ReviewRun {
+  const total = fens.length;
+  const results: (PositionResult | null)[] = fens.map((_, i) => options.known?.[i] ?? null);
+  let session: Session | null = null;
+  let cancelled = false;
+
+  const progress = () => options.onProgress?.(results.filter(Boolean).length, total);
+  const settle = (index: number, result: PositionResult) => {
+    results[index] = result;
+    options.onResult?.(index, result);
+  };
+
+  const started = async (): Promise<Session> => {
+    if (session) return session;
+    session = new Session(engine());
+    if (cancelled) session.fail(new Cancelled());
+    session.post('uci');
+    await session.until((line) => line.trim() === 'uciok');
+    session.post('isready');
+    await session.until((line) => line.trim() === 'readyok');
+    return session;
+  };
+
+  const search = async (fen: string): Promise<PositionResult> => {
+    const s = await started();
+    const mover = sideToMove(fen);
+    s.post(`position fen ${fen}`);
+    s.post(`go ${SETTINGS[options.setting].go}`);
+    let exact: Info | null = null;
+    let any: Info | null = null;
+    for (;;) {
+      const line = await s.next();
+      const words = line.trim().split(/\s+/);
+      if (words[0] === 'bestmove') {
+        const best = words[1] && words[1] !== '(none)' ? words[1] : null;
+        const info = exact ?? any;
+        if (!best) return { score: info?.score ?? null, best: null, line: [] };
+        const pv = info && info.pv[0] === best ? info.pv : [best];
+        return { score: info?.score ?? null, best, line: sanLine(fen, pv) };
+      }
+      const info = readInfo(line, mover);
+      if (info) {
+        any = info;
+        if (info.exact) exact = info;
+      }
+    }
+  };
+
+  // The verdict on the only move's position stands for a position with a single legal move.
+  const byOnlyMove = (fen: string, after: PositionResult): PositionResult => {
+    const only = new Chess(fen).moves({ verbose: true })[0];
+    return { score: after.score, best: only.lan, line: [only.san, ...after.line] };
+  };
+
+  // A position past the game's end (or at it): known outright, through its only move, or searched.
+  const beyond = async (fen: string, plies: number): Promise<PositionResult> => {
+    const chess = new Chess(fen);
+    const known = knownVerdict(chess, false, []);
+    if (known) return known;
+    const moves = chess.moves({ verbose: true });
+    if (moves.length !== 1 || plies >= 8) return search(fen);
+    return byOnlyMove(fen, await beyond(moves[0].after, plies + 1));
+  };
+
+  // A game position: known outright; with a single legal move, waiting for the next position's verdict
+  // ('next'); else searched.
+  const evaluate = async (index: number): Promise<PositionResult | 'next'> => {
+    const chess = new Chess(fens[index]);
+    const last = index === total - 1;
+    const known = knownVerdict(chess, last, fens.slice(0, index + 1));
+    if (known) return known;
+    if (!last && chess.moves().length === 1) return 'next';
+    return beyond(fens[index], 0);
+  };
+
+  // Positions with a single legal move, waiting for the verdict on the position after them.
+  const waiting = new Set<number>();
+  const settleWaiting = () => {
+    for (const index of [...waiting].sort((a, b) => b - a)) {
+      const next = results[index + 1];
+      if (!next) continue;
+      settle(index, byOnlyMove(fens[index], next));
+      waiting.delete(index);
+    }
+  };
+
+  const run = async (): Promise<PositionResult[] | null> => {
+    const order = fens.map((_, i) => i);
+    if (options.order !== 'forward') order.reverse();
+    progress();
+    try {
+      for (const index of order) {
+        if (cancelled) return null;
+        if (results[index]) continue;
+        const verdict = await evaluate(index);
+        if (verdict === 'next') waiting.add(index);
+        else settle(index, verdict);
+        settleWaiting();
+        progress();
+      }
+    } catch (e) {
+      if (e instanceof Cancelled) return null;
+      throw e;
+    } finally {
+      session?.end();
+    }
+    return cancelled ? null : (results as PositionResult[]);
+  };
+
+  return {
+    done: run(),
+    cancel: () => {
+      cancelled = true;
+      session?.fail(new Cancelled());
+      session?.end();
+    },
+  };
+}
