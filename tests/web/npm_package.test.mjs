@@ -27,7 +27,7 @@ const project = mkdtempSync(join(tmpdir(), 'kelvo-npm-'));
 const installed = join(project, 'node_modules/kelvo');
 const command = join(project, 'node_modules/.bin/kelvo');
 
-// A legal move in the position, written as UCI writes it, or a message saying why not.
+// Why the move is not a legal move of the position written as UCI writes it; empty when it is.
 function illegal(fen, move) {
   try {
     const played = new Chess(fen).move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
