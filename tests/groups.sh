@@ -22,6 +22,7 @@ groups=(
     "perft|perft suite|dev|perft|label:perft=GoogleTest|libgtest-dev"
     "tablebase|tablebase suite|dev|tablebase|label:tablebase=Gaviota's-library-and-tables|gaviotatb libgaviotatb-dev libgtest-dev"
     "signature|bench signature|release|signature||"
+    "library|what bot and script libraries send|release|library|python3|python3"
     "gui|gui matches|release|gui|python3 xboard fairymax polyglot Xvfb xauth|python3 python3-pil xboard fairymax polyglot xvfb xauth"
     "install|install tests|release|install|mandoc groff dpkg-shlibdeps dpkg-deb xboard Xvfb|mandoc groff-base dpkg-dev xboard xvfb xauth"
     "newuser|new user's build|release|newuser|setpriv|util-linux"

@@ -2,7 +2,6 @@
 #include "control/timectl.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "control/gamerecord.h"
 #include "control/x.h"
@@ -79,7 +78,7 @@ static EngineMoveRecord lastEngineMove;
 void SetTimeDefaults() {
     timeMode = TimeModeFixed;
     movesPerSession = 0;
-    fixedMoveTime = 10;
+    fixedMoveTime = DefaultFixedMoveTime;
     timeIncrement = 0;
     interfaceCost = 0;
     costSampleCount = nextCostSample = 0;
@@ -112,7 +111,7 @@ static int ExpectedMovesLeft() { return std::max(ExpectedGameMoves - (gameMoveCo
 
 void ComputeTimeBudget() {
     if (timeMode == TimeModeFixed) {
-        moveTimeBudget = static_cast<int>(std::min<long long>(fixedMoveTime * 100LL, INT_MAX));
+        moveTimeBudget = fixedMoveTime;
         clockCheckInterval = ClockCheckFixed;
         return;
     }

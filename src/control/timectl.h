@@ -7,12 +7,22 @@ inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the tim
 inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
 inline constexpr int TimeModeFixed = 3;      // fixed time per move
 
-// Nodes between two clock readings under a fixed time a move.
-inline constexpr int ClockCheckFixed = 50000;
+// Nodes between two clock readings under a fixed time a move: the time ends inside a fraction of a
+// millisecond of searching on a fast machine.
+inline constexpr int ClockCheckFixed = 1000;
 // Nodes between two clock readings on a short budget: a longer interval could outrun the budget itself.
 inline constexpr int ClockCheckShort = 1000;
 // Budgets below this many centiseconds have the clock read every ClockCheckShort nodes.
 inline constexpr int ShortBudget = 50;
+// Ten seconds a move, the console's time control until a protocol sets one (centiseconds).
+inline constexpr int DefaultFixedMoveTime = 1000;
+// A fixed time a move up to this many seconds: its centiseconds still fit the budget.
+inline constexpr int MaxFixedSeconds = 1000000;
+// A fixed time a move is the time from the command to the move line, so the search keeps some of it back:
+// for noticing that the time is up, this many intervals between two clock readings (each as long as the one
+// just searched), and milliseconds for the answer once it is (unwinding, playing the move, the pipe).
+inline constexpr int FixedIntervalMargin = 2;
+inline constexpr int AnswerReserveMs = 20;
 // Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
 // (the root list, the output, the interface's latency) and for the nodes between two clock readings.
 inline constexpr int MoveReserve = 5;
@@ -20,7 +30,7 @@ inline constexpr int MoveReserve = 5;
 extern int timeMode;
 extern int movesPerSession;
 extern int movesLeft;
-extern int fixedMoveTime;       // seconds
+extern int fixedMoveTime;       // centiseconds
 extern int timeIncrement;       // seconds
 extern int timeLeft;            // centiseconds on the engine's clock
 extern int moveTimeBudget;      // centiseconds for the move being searched

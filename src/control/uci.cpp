@@ -22,9 +22,8 @@ static constexpr int MaxPawnHashMegabytes = 8;
 // "uci" gives each table this many megabytes, whatever defaults it announces.
 static constexpr int UciTableMegabytes = 4;
 
-// Seconds a move when "go" gives no clock: a day with a depth limit, else the console's ten seconds.
-static constexpr int UnlimitedMoveTime = 86400;
-static constexpr int DefaultMoveTime = 10;
+// Centiseconds a move when "go" gives no clock: a day with a depth limit, else the console's ten seconds.
+static constexpr int UnlimitedMoveTime = 8640000;
 
 void EnterUci() {
     uciMode = true;
@@ -92,10 +91,12 @@ void Position(std::string_view line) {
     PlayMoveList(moves);
 }
 
+// Each "go" carries its own limits: a depth limit holds for its search only.
 void UciGo(std::string_view line) {
     timeIncrement = 0;
     timeMode = TimeModeIncrement;
     fixedMoveTime = 0;
+    depthLimited = false;
     bool clockGiven = false;
     // The own clock and increment as sent, in milliseconds, for the measurement of the interface's cost.
     std::int64_t clockMs = -1, incrementMs = 0;
@@ -119,7 +120,7 @@ void UciGo(std::string_view line) {
             movesPerSession = movesLeft = value;
         } else if (keyword == "movetime") {
             timeMode = TimeModeFixed;
-            fixedMoveTime = std::max(value, 0) / 1000;
+            fixedMoveTime = std::max(value, 0) / 10;
             clockGiven = true;
         } else if (keyword == "depth" && value > 0) {
             depthLimit = value;
@@ -130,7 +131,7 @@ void UciGo(std::string_view line) {
     // alone ends the search, or the fixed time a move of the console otherwise.
     if (!clockGiven && timeMode != TimeModeSession) {
         timeMode = TimeModeFixed;
-        fixedMoveTime = depthLimited ? UnlimitedMoveTime : DefaultMoveTime;
+        fixedMoveTime = depthLimited ? UnlimitedMoveTime : DefaultFixedMoveTime;
     }
     if (clockMs >= 0) ClockTold(clockMs, incrementMs);
     engineToMove = true;

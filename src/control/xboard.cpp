@@ -61,11 +61,29 @@ void Level(std::string_view line) {
     depthLimited = false;
 }
 
-void FixedTimePerMove(std::string_view line) {
+// Seconds as a decimal number ("1", "1.0", "0.5", ".25"), in hundredths: further digits are cut.
+static bool ParseHundredths(std::string_view text, int& hundredths) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
     int seconds = 0;
-    if (!IntegerArgument(line, seconds) || seconds < 0) return;
+    if ((!whole.empty() && !ParseInteger(whole, seconds)) || (whole.empty() && fraction.empty()) || seconds < 0 ||
+        seconds > MaxFixedSeconds)
+        return false;
+    int cut = 0;
+    for (std::size_t i = 0; i < fraction.size(); i++) {
+        if (fraction[i] < '0' || fraction[i] > '9') return false;
+        if (i < 2) cut += (fraction[i] - '0') * (i == 0 ? 10 : 1);
+    }
+    hundredths = seconds * 100 + cut;
+    return true;
+}
+
+void FixedTimePerMove(std::string_view line) {
+    int hundredths = 0;
+    if (!ParseHundredths(TrimSpaces(RestOfLine(line)), hundredths)) return;
     timeMode = TimeModeFixed;
-    fixedMoveTime = seconds;
+    fixedMoveTime = hundredths;
     movesPerSession = 0;
     timeIncrement = 0;
     depthLimited = false;

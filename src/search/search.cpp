@@ -20,6 +20,7 @@ bool searchAborted;
 std::uint32_t tablebaseHits;
 std::int64_t searchStartTime;
 std::int64_t lastClockReading;
+std::int64_t lastTimeCheck;
 
 // Null move: searched this much shallower, with the static score checked first above NullEvalDepth,
 // and verified by a search VerifyReduction shallower when the side has few piece units and depth to spare.
@@ -45,10 +46,20 @@ std::int64_t ElapsedCentiseconds() {
     return (lastClockReading - searchStartTime) / 10;
 }
 
+// Under a fixed time a move the answer is due within the time itself: the search ends at the clock reading
+// after which the margin of intervals and the answer could overrun it.
+static bool FixedTimeUp() {
+    const std::int64_t interval = lastClockReading - lastTimeCheck;
+    lastTimeCheck = lastClockReading;
+    return lastClockReading - searchStartTime + FixedIntervalMargin * interval + AnswerReserveMs >=
+           moveTimeBudget * 10LL;
+}
+
 // Reads the clock and reloads the node countdown: true when the move's budget is spent.
 static bool TimeUp() {
     nodesToCheck = clockCheckInterval;
-    return ElapsedCentiseconds() >= moveTimeBudget;
+    const std::int64_t elapsed = ElapsedCentiseconds();
+    return timeMode == TimeModeFixed ? FixedTimeUp() : elapsed >= moveTimeBudget;
 }
 
 // The side to move at ply is in check and has no evasion.

@@ -10,6 +10,7 @@ extern bool searchAborted;             // the time ran out: every level unwinds 
 extern std::uint32_t tablebaseHits;    // tablebase results used
 extern std::int64_t searchStartTime;   // milliseconds on the monotonic clock
 extern std::int64_t lastClockReading;  // milliseconds, the latest clock reading of the search
+extern std::int64_t lastTimeCheck;     // milliseconds, the latest reading that tested the budget
 
 // Reads the clock into lastClockReading: the centiseconds since searchStartTime.
 std::int64_t ElapsedCentiseconds();

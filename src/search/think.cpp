@@ -69,6 +69,7 @@ void ResetSearchState() {
     tablebaseHits = 0;
     ClearHistory();
     nodesToCheck = clockCheckInterval;
+    lastTimeCheck = searchStartTime;
     searchAborted = false;
     mateFound = false;
     windowLow = -MateScore - 1;

@@ -24,7 +24,7 @@ struct BudgetCase {
     int left;       // movesLeft before
     int clock;      // timeLeft, centiseconds
     int increment;  // seconds
-    int fixed;      // seconds
+    int fixed;      // centiseconds
     int budget;
     int interval;
     bool extra;
@@ -37,7 +37,8 @@ TEST(TimeBudget, FormulasByTimeControl) {
     InitEngineOnce();
     SetTimeDefaults();  // no interface cost measured
     const BudgetCase cases[] = {
-        {"start-up: ten seconds a move", TimeModeFixed, false, 0, 0, 0, 0, 10, 1000, 50000, false, 0},
+        {"start-up: ten seconds a move", TimeModeFixed, false, 0, 0, 0, 0, 1000, 1000, 1000, false, 0},
+        {"half a second a move", TimeModeFixed, true, 0, 0, 0, 0, 50, 50, 1000, false, 0},
         {"xboard 40 moves in 5 minutes", TimeModeSession, true, 40, 40, 30000, 0, 0, 975, 250000, true, 39},
         {"UCI movestogo 40", TimeModeSession, false, 40, 40, 30000, 0, 0, 750, 250000, true, 39},
         {"last move of a period", TimeModeSession, false, 40, 1, 1000, 0, 0, 700, 250000, false, 0},

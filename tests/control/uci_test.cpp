@@ -84,7 +84,9 @@ TEST(Uci, PositionAndGo) {
     EXPECT_TRUE(engineToMove);
     ExecuteCommand("go movetime 2500");
     EXPECT_EQ(timeMode, TimeModeFixed);
-    EXPECT_EQ(fixedMoveTime, 2);
+    EXPECT_EQ(fixedMoveTime, 250);
+    ExecuteCommand("go movetime 305");
+    EXPECT_EQ(fixedMoveTime, 30);
     ExecuteCommand("go movetime 1000 movestogo 40 depth 6 infinite");
     EXPECT_EQ(timeMode, TimeModeSession);
     EXPECT_EQ(movesPerSession, 40);
@@ -92,13 +94,16 @@ TEST(Uci, PositionAndGo) {
     EXPECT_EQ(depthLimit, 6);
     ExecuteCommand("go movestogo 0 btime 6000");
     EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
+    EXPECT_FALSE(depthLimited);              // the depth of the "go" before held for its search only
     ExecuteCommand("go depth 12");           // no clock: the depth alone ends the search
     EXPECT_EQ(timeMode, TimeModeFixed);
-    EXPECT_EQ(fixedMoveTime, 86400);
-    depthLimited = false;
+    EXPECT_EQ(fixedMoveTime, 8640000);
+    ExecuteCommand("position startpos");
+    ExecuteCommand("ucinewgame");
     ExecuteCommand("go infinite");
+    EXPECT_FALSE(depthLimited);
     EXPECT_EQ(timeMode, TimeModeFixed);
-    EXPECT_EQ(fixedMoveTime, 10);
+    EXPECT_EQ(fixedMoveTime, 1000);
     depthLimited = engineToMove = uciMode = false;
     SetTimeDefaults();
 }

@@ -56,10 +56,33 @@ TEST(Xboard, TimeControls) {
     EXPECT_FALSE(depthLimited);
     Commands({"st 7", "time 1234", "sd 9"});
     EXPECT_EQ(timeMode, TimeModeFixed);
-    EXPECT_EQ(fixedMoveTime, 7);
+    EXPECT_EQ(fixedMoveTime, 700);
     EXPECT_EQ(timeLeft, 1234);
     EXPECT_TRUE(depthLimited);
     EXPECT_EQ(depthLimit, 9);
+    SetTimeDefaults();
+    uciMode = xboardMode = false;
+}
+
+// "st" takes seconds as a decimal number, kept in hundredths; a bad argument keeps the setting as it was.
+TEST(Xboard, FixedTimeInHundredths) {
+    InitEngineOnce();
+    const struct {
+        const char* line;
+        int fixed;  // centiseconds after the line, from 300 before it
+    } cases[] = {
+        {"st 1", 100},    {"st 1.0", 100},  {"st 0.5", 50},      {"st .25", 25},        {"st 2.999", 299},
+        {"st 0", 0},      {"st 30 ", 3000}, {"st abc", 300},     {"st -1", 300},        {"st 1.x", 300},
+        {"st 1.2.3", 300}, {"st .", 300},   {"st", 300},         {"st 99999999999", 300}, {"st 1e3", 300},
+    };
+    Commands({"xboard"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Commands({"level 0 5 0", "st 3"});
+        ExecuteCommand(c.line);
+        EXPECT_EQ(fixedMoveTime, c.fixed);
+        EXPECT_EQ(timeMode, TimeModeFixed);
+    }
     SetTimeDefaults();
     uciMode = xboardMode = false;
 }

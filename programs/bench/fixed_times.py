@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""How long the engine takes under a fixed time a move, as a client with no margin sees it: from writing
+the command that starts the search to reading the move line, over positions of the Win at Chess suite.
+
+    fixed_times.py ENGINE [--positions N]
+
+Each limit runs in its own engine process, in a fresh folder: UCI "go movetime", xboard "st". The figures
+are the minimum, median and maximum in milliseconds, and how many answers came after the limit itself.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import tempfile
+import time
+
+SUITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'data', 'wac.epd')
+# Each limit: its protocol, the commands that set it, the command that starts a search, the limit in ms.
+LIMITS = [
+    ('uci', [], 'go movetime 1000', 1000),
+    ('xboard', ['st 1'], 'go', 1000),
+    ('uci', [], 'go movetime 300', 300),
+    ('xboard', ['st 0.5'], 'go', 500),
+]
+
+
+def positions(count):
+    with open(SUITE) as suite:
+        return [' '.join(line.split()[:4]) + ' 0 1' for line in suite if line.strip()][:count]
+
+
+class Engine:
+    def __init__(self, program, folder):
+        self.process = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True, bufsize=1)
+
+    def send(self, line):
+        self.process.stdin.write(line + '\n')
+        self.process.stdin.flush()
+
+    def until(self, prefix):
+        for line in self.process.stdout:
+            if line.startswith(prefix):
+                return line
+        raise RuntimeError(f'the engine ended before a line starting "{prefix}"')
+
+    def close(self):
+        self.send('quit')
+        self.process.wait(timeout=10)
+
+
+def measure(program, protocol, setting, start, fens):
+    times = []
+    with tempfile.TemporaryDirectory() as folder:
+        engine = Engine(program, folder)
+        if protocol == 'uci':
+            engine.send('uci')
+            engine.until('uciok')
+        else:
+            engine.send('xboard')
+            engine.send('protover 2')
+            engine.until('feature done=1')
+        for fen in fens:
+            if protocol == 'uci':
+                engine.send('position fen ' + fen)
+                engine.send('isready')
+                engine.until('readyok')
+            else:
+                for line in ['new', 'force', 'setboard ' + fen, *setting, f'ping {len(times)}']:
+                    engine.send(line)
+                engine.until('pong')
+            began = time.monotonic()
+            engine.send(start)
+            engine.until('bestmove' if protocol == 'uci' else 'move ')
+            times.append((time.monotonic() - began) * 1000)
+        engine.close()
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('engine')
+    parser.add_argument('--positions', type=int, default=50)
+    arguments = parser.parse_args()
+    fens = positions(arguments.positions)
+    program = os.path.abspath(arguments.engine)
+    print(f'{len(fens)} positions; milliseconds from the command to the move line')
+    print(f'{"limit":24} {"min":>7} {"median":>7} {"max":>7}  over the limit')
+    for protocol, setting, start, limit in LIMITS:
+        times = measure(program, protocol, setting, start, fens)
+        name = ' '.join(setting + [start]) if protocol == 'xboard' else start
+        over = sum(t > limit for t in times)
+        print(f'{protocol + ": " + name:24} {min(times):7.1f} {statistics.median(times):7.1f} {max(times):7.1f}  {over}')
+
+
+if __name__ == '__main__':
+    main()
