@@ -38,28 +38,24 @@ function firstGame(text: string): string {
 
 /** Reads one game of PGN; with several, the first. */
 export function importPgn(text: string): ImportResult {
+  const pgn = firstGame(text.replace(/\r\n?/g, '\n'));
+  const variant = /^\s*\[Variant\s+"([^"]*)"\s*\]/m.exec(pgn)?.[1];
+  if (variant && !STANDARD_VARIANTS.includes(variant.toLowerCase())) {
+    return { error: `only standard chess can be reviewed, and this game is ${variant}` };
+  }
   const chess = new Chess();
   try {
-    chess.loadPgn(firstGame(text.replace(/\r\n?/g, '\n')));
+    chess.loadPgn(pgn);
   } catch (e) {
     return { error: reason(e, chess) };
   }
+  const history = chess.history({ verbose: true });
+  if (history.length === 0) return { error: 'no moves were found in the text' };
   const tags: Record<string, string> = {};
   for (const [name, value] of Object.entries(chess.getHeaders())) {
     if (!PLACEHOLDERS.includes(value)) tags[name] = value;
   }
-  if (tags.Variant && !STANDARD_VARIANTS.includes(tags.Variant.toLowerCase())) {
-    return { error: `only standard chess can be reviewed, and this game is ${tags.Variant}` };
-  }
-  const history = chess.history({ verbose: true });
-  if (history.length === 0) return { error: 'no moves were found in the text' };
-  return {
-    game: {
-      startFen: history[0].before,
-      moves: history.map((m) => ({ san: m.san, uci: m.lan })),
-      tags,
-    },
-  };
+  return { game: { startFen: history[0].before, moves: history.map((m) => ({ san: m.san, uci: m.lan })), tags } };
 }
 
 /** The one-line reason a text was refused, from what chess.js threw and the moves it had played. */

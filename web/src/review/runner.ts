@@ -3,9 +3,11 @@
 // stalemate, a draw by rule at the end) are not sent; a position with a single legal move takes the
 // verdict of the position after it, as the engine gives no score for one.
 import { Chess } from 'chess.js';
-import type { PositionResult, Score, Setting, Side } from './types.ts';
-import { SETTINGS } from './types.ts';
-import { sideToMove } from './winchances.ts';
+import { parseInfo } from '../protocol.ts';
+import { fenFields, lineToSan, other, turnOf } from '../rules.ts';
+import type { Colour } from '../types.ts';
+import type { PositionResult, Score, Setting } from './types.ts';
+import { SETTINGS, UCI_MOVE } from './types.ts';
 
 /** A line-based connection to an engine: each line posted is one input line, each line it writes is
  * handed to the line handler. The engine reads nothing while it searches: a search is cut short only by
@@ -59,46 +61,22 @@ export interface ReviewRun {
   cancel(): void;
 }
 
-/** The score and line of the last search-info line worth keeping. */
+/** The score and line of a search-info line. */
 interface Info {
   score: Score;
   pv: string[];
   exact: boolean;
 }
 
-/** Reads a UCI "info" line with a score, White's view, given the side to move; other lines give null. */
-function readInfo(line: string, mover: Side): Info | null {
-  const t = line.trim().split(/\s+/);
-  if (t[0] !== 'info') return null;
-  const at = t.indexOf('score');
-  if (at < 0) return null;
-  const value = Number(t[at + 2]);
-  if (!Number.isInteger(value)) return null;
-  const other: Side = mover === 'white' ? 'black' : 'white';
+/** A UCI "info" line with a score, in White's view given the side to move; other lines give null. */
+function readInfo(line: string, mover: Colour): Info | null {
+  const info = parseInfo(line);
+  if (!info) return null;
   let score: Score;
-  if (t[at + 1] === 'cp') score = { kind: 'cp', cp: mover === 'white' ? value : -value };
-  else if (t[at + 1] === 'mate') score = { kind: 'mate', moves: Math.abs(value), winner: value > 0 ? mover : other };
+  if (info.mate !== null) score = { kind: 'mate', moves: Math.abs(info.mate), winner: info.mate > 0 ? mover : other(mover) };
+  else if (info.cp !== null) score = { kind: 'cp', cp: mover === 'white' ? info.cp : -info.cp };
   else return null;
-  const pv = t.indexOf('pv');
-  return {
-    score,
-    pv: pv < 0 ? [] : t.slice(pv + 1),
-    exact: !t.includes('upperbound') && !t.includes('lowerbound'),
-  };
-}
-
-/** The legal prefix of a line of coordinate moves from a position, in SAN. */
-function sanLine(fen: string, line: string[]): string[] {
-  const chess = new Chess(fen);
-  const sans: string[] = [];
-  for (const uci of line) {
-    try {
-      sans.push(chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] }).san);
-    } catch {
-      break;
-    }
-  }
-  return sans;
+  return { score, pv: info.pv, exact: info.bound === null };
 }
 
 /** The first four fields of a FEN: the position, without the move counters. */
@@ -109,7 +87,7 @@ const placement = (fen: string) => fen.split(' ').slice(0, 4).join(' ');
 function knownVerdict(chess: Chess, last: boolean, earlier: string[]): PositionResult | null {
   const draw: PositionResult = { score: { kind: 'cp', cp: 0 }, best: null, line: [] };
   if (chess.isCheckmate()) {
-    return { score: { kind: 'mate', moves: 0, winner: chess.turn() === 'w' ? 'black' : 'white' }, best: null, line: [] };
+    return { score: { kind: 'mate', moves: 0, winner: other(turnOf(chess)) }, best: null, line: [] };
   }
   if (chess.isStalemate() || chess.isInsufficientMaterial()) return draw;
   if (last) {
@@ -199,7 +177,7 @@ export function runReview(fens: string[], engine: EngineFactory, options: RunOpt
 
   const search = async (fen: string): Promise<PositionResult> => {
     const s = await started();
-    const mover = sideToMove(fen);
+    const mover = fenFields(fen).turn;
     s.post(`position fen ${fen}`);
     s.post(`go ${SETTINGS[options.setting].go}`);
     let exact: Info | null = null;
@@ -208,11 +186,11 @@ export function runReview(fens: string[], engine: EngineFactory, options: RunOpt
       const line = await s.next();
       const words = line.trim().split(/\s+/);
       if (words[0] === 'bestmove') {
-        const best = words[1] && words[1] !== '(none)' ? words[1] : null;
+        const best = UCI_MOVE.test(words[1] ?? '') ? words[1] : null;
         const info = exact ?? any;
         if (!best) return { score: info?.score ?? null, best: null, line: [] };
         const pv = info && info.pv[0] === best ? info.pv : [best];
-        return { score: info?.score ?? null, best, line: sanLine(fen, pv) };
+        return { score: info?.score ?? null, best, line: lineToSan(fen, pv) };
       }
       const info = readInfo(line, mover);
       if (info) {

@@ -1,5 +1,6 @@
 // The game review's data: the setting a review ran at, the engine's verdict on each position, the
 // judgement of each move, and the record kept with the game in localStorage.
+import type { Colour } from '../types.ts';
 
 /** How hard the engine looks at each position: quick or deep (see SETTINGS for what each means). */
 export type Setting = 'quick' | 'deep';
@@ -11,11 +12,9 @@ export const SETTINGS: Record<Setting, { go: string; label: string }> = {
   deep: { go: 'movetime 1000', label: 'deep: 1 second per position' },
 };
 
-export type Side = 'white' | 'black';
-
 /** A score from White's point of view: centipawns, or a mate in `moves` moves by `winner`
  * (0 moves: the position on the board is checkmate). */
-export type Score = { kind: 'cp'; cp: number } | { kind: 'mate'; moves: number; winner: Side };
+export type Score = { kind: 'cp'; cp: number } | { kind: 'mate'; moves: number; winner: Colour };
 
 /** The engine's verdict on one position of the game. */
 export interface PositionResult {
@@ -33,7 +32,7 @@ export type Judgement = 'inaccuracy' | 'mistake' | 'blunder';
  * centipawns (0..CP_CAP) against the engine's best move, and the judgement these earn, if any. */
 export interface MoveReview {
   ply: number;
-  mover: Side;
+  mover: Colour;
   loss: number;
   cpLoss: number;
   judgement: Judgement | null;
@@ -59,7 +58,8 @@ export function isComplete(review: SavedReview): boolean {
   return review.positions.every((p) => p !== null);
 }
 
-const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
+/** A move in coordinate notation. */
+export const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
 
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isCount = (v: unknown): v is number => Number.isInteger(v) && (v as number) >= 0;

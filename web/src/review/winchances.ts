@@ -1,7 +1,9 @@
 // Winning chances and the judgement of moves, as the large chess sites make them: a score becomes the
 // mover's winning chances through a logistic curve, and a move is judged by how much of them it gives
 // away against the engine's best move.
-import type { Judgement, MoveReview, PositionResult, Score, Side } from './types.ts';
+import { fenFields } from '../rules.ts';
+import type { Colour } from '../types.ts';
+import type { Judgement, MoveReview, PositionResult, Score } from './types.ts';
 
 /** Centipawn scores are held to ±CP_CAP before any use; a mate counts as CP_CAP for the mating side. */
 export const CP_CAP = 1000;
@@ -39,22 +41,17 @@ export function judge(loss: number): Judgement | null {
   return null;
 }
 
-/** The side to move in a FEN. */
-export function sideToMove(fen: string): Side {
-  return fen.split(' ')[1] === 'b' ? 'black' : 'white';
-}
-
 /** Judges each move of a game from the verdicts on its positions (index 0 the start, i after ply i) and
  * the moves played (coordinate notation). A move is measured from the verdict before it, the value of
  * the best move, to the verdict after it; the engine's own best move is never judged, and a move
  * with a position unscored on either side is not judged at all (null in the list). */
 export function reviewMoves(startFen: string, moves: string[], positions: (PositionResult | null)[]): (MoveReview | null)[] {
-  const first = sideToMove(startFen);
+  const first = fenFields(startFen).turn;
   return moves.map((uci, i) => {
     const before = positions[i];
     const after = positions[i + 1];
     if (!before?.score || !after?.score) return null;
-    const mover: Side = (i % 2 === 0) === (first === 'white') ? 'white' : 'black';
+    const mover: Colour = (i % 2 === 0) === (first === 'white') ? 'white' : 'black';
     const sign = mover === 'white' ? 1 : -1;
     const best = before.best === uci;
     const loss = best ? 0 : Math.max(0, sign * (winningChances(before.score) - winningChances(after.score)));
@@ -73,8 +70,8 @@ export interface SideSummary {
 }
 
 /** The summary of each side from the judged moves. */
-export function summarise(reviews: (MoveReview | null)[]): Record<Side, SideSummary> {
-  const summary = (side: Side): SideSummary => {
+export function summarise(reviews: (MoveReview | null)[]): Record<Colour, SideSummary> {
+  const summary = (side: Colour): SideSummary => {
     const own = reviews.filter((r): r is MoveReview => r !== null && r.mover === side);
     const count = (j: Judgement) => own.filter((r) => r.judgement === j).length;
     const total = own.reduce((sum, r) => sum + r.cpLoss, 0);
