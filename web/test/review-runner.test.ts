@@ -202,6 +202,7 @@ function nodeEngine(folder: string): EngineLink {
     }
   });
   child.on('exit', (code, signal) => signal === null && onError(`the engine ended with status ${code}`));
+  child.stdin.on('error', () => {}); // an engine that ended is reported by its exit
   return {
     post: (line) => child.stdin.write(`${line}\n`),
     onLine: (h) => (onLine = h),
