@@ -89,6 +89,8 @@ test('the score is the last exact one before the best move, the line is in SAN, 
   const lines: Record<number, string[]> = {
     0: ['info depth 3 time 0 nodes 10 score cp 20 pv e2e4 e7e5', 'info depth 4 time 5 nodes 90 score cp 35 pv d2d4 d7d5 c2c4',
       'info currmove d2d4 currmovenumber 1', 'info depth 5 time 9 nodes 500 score cp 5 upperbound pv d2d4', 'bestmove d2d4'],
+    // A best move that is not legal for Black is not kept.
+    1: ['info depth 3 time 0 nodes 10 score cp 10 pv e2e4', 'bestmove e2e4'],
     // Black to move: a line that does not begin with the best move is not shown.
     3: ['info depth 3 time 0 nodes 10 score cp -30 pv g7g6', 'bestmove b8c6'],
     // Black to move and mated in 1.
@@ -98,6 +100,7 @@ test('the score is the last exact one before the best move, the line is in SAN, 
   const engine = scripted((fen) => lines[fens.indexOf(fen)] ?? ['info depth 3 time 0 nodes 1 score cp 0 pv a2a3', 'bestmove a2a3']);
   const results = (await runReview(fens, engine.make, { setting: 'quick' }).done)!;
   assert.deepEqual(results[0], { score: { kind: 'cp', cp: 35 }, best: 'd2d4', line: ['d4', 'd5', 'c4'] });
+  assert.deepEqual(results[1], { score: { kind: 'cp', cp: -10 }, best: null, line: [] });
   assert.deepEqual(results[3], { score: { kind: 'cp', cp: 30 }, best: 'b8c6', line: ['Nc6'] });
   assert.deepEqual(results[5].score, { kind: 'mate', moves: 1, winner: 'white' });
   assert.deepEqual(results[6], { score: { kind: 'mate', moves: 1, winner: 'white' }, best: 'h5f7', line: ['Qxf7#'] });

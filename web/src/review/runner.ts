@@ -186,11 +186,11 @@ export function runReview(fens: string[], engine: EngineFactory, options: RunOpt
       const line = await s.next();
       const words = line.trim().split(/\s+/);
       if (words[0] === 'bestmove') {
-        const best = UCI_MOVE.test(words[1] ?? '') ? words[1] : null;
         const info = exact ?? any;
-        if (!best) return { score: info?.score ?? null, best: null, line: [] };
-        const pv = info && info.pv[0] === best ? info.pv : [best];
-        return { score: info?.score ?? null, best, line: lineToSan(fen, pv) };
+        const best = UCI_MOVE.test(words[1] ?? '') ? words[1] : '';
+        const line = lineToSan(fen, info?.pv[0] === best ? info.pv : [best]);
+        // A best move that is not legal here (none at all) is not kept.
+        return { score: info?.score ?? null, best: line.length > 0 ? best : null, line };
       }
       const info = readInfo(line, mover);
       if (info) {
