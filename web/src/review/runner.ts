@@ -188,9 +188,9 @@ export function runReview(fens: string[], engine: EngineFactory, options: RunOpt
       if (words[0] === 'bestmove') {
         const info = exact ?? any;
         const best = UCI_MOVE.test(words[1] ?? '') ? words[1] : '';
-        const line = lineToSan(fen, info?.pv[0] === best ? info.pv : [best]);
+        const sans = lineToSan(fen, info?.pv[0] === best ? info.pv : [best]);
         // A best move that is not legal here (none at all) is not kept.
-        return { score: info?.score ?? null, best: line.length > 0 ? best : null, line };
+        return { score: info?.score ?? null, best: sans.length > 0 ? best : null, line: sans };
       }
       const info = readInfo(line, mover);
       if (info) {
