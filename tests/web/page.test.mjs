@@ -59,7 +59,9 @@ function piecesOf(chess) {
 
 const samePieces = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
 
-const moveList = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent));
+// The moves as SAN, without the marks a review puts after them.
+const moveList = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent.replace(/[?!]+$/, '')));
+const markedMoves = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent));
 const turn = (page) => page.evaluate(() => document.body.dataset.turn);
 const statusText = (page) => page.$eval('#status', (e) => e.textContent);
 
@@ -149,6 +151,44 @@ async function setFen(page, fen) {
   await page.click('#btn-load-fen');
 }
 
+// Waits until the board shows the position after the first `plies` moves of the move list.
+async function boardShowsPly(page, startFen, plies) {
+  await waitFor(async () => {
+    const chess = new Chess(startFen);
+    for (const san of (await moveList(page)).slice(0, plies)) chess.move(san);
+    return samePieces(await boardPieces(page), piecesOf(chess));
+  }, `the board to show the position after ${plies} plies`, 10000);
+}
+
+const reviewStatus = (page) => page.$eval('#review-status', (e) => e.textContent);
+
+async function waitForReview(page, timeout = 120000) {
+  await waitFor(async () => (await reviewStatus(page)).startsWith('Reviewed'), 'the review to end', timeout, 200);
+}
+
+// Pastes a PGN into its dialog as a person would type it, and asks for its review.
+async function pasteReview(page, pgn) {
+  await page.click('#btn-paste-pgn');
+  await page.waitForSelector('#dlg-pgn[open]');
+  await page.type('#pgn-text', pgn);
+  await page.click('#btn-pgn-review');
+}
+
+async function centreOf(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function downloadPgn(page) {
+  const downloads = mkdtempSync(join(tmpdir(), 'kelvo-pgn-'));
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#btn-download-pgn');
+  const file = await waitFor(() => readdirSync(downloads).find((f) => f.endsWith('.pgn')), 'the PGN download', 20000);
+  const text = readFileSync(join(downloads, file), 'utf8');
+  rmSync(downloads, { recursive: true, force: true });
+  return text;
+}
+
 async function waitForHumanTurn(page, what) {
   await waitFor(async () => ['human', 'over'].includes(await turn(page)), what, 120000);
 }
@@ -203,7 +243,10 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
     const move = moves[Math.floor(Math.random() * moves.length)];
     await play(page, move, plies % 4 === 0 ? 'drag' : 'click');
     plies += 2;
-    if (plies === 10) await page.click('#btn-flip'); // the rest of the game is played on the turned board
+    if (plies === 10) {
+      await page.screenshot({ path: join(outDir, 'playing.png') });
+      await page.click('#btn-flip'); // the rest of the game is played on the turned board
+    }
     assert(plies < 600, 'the game does not end');
   }
   const chess = await shownGame(page, DEFAULT_POSITION);
@@ -221,12 +264,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
   console.log(`  screenshot: ${join(outDir, 'finished-game.png')}`);
 
   // The downloaded PGN has the tags, the moves played and the result.
-  const downloads = mkdtempSync(join(tmpdir(), 'kelvo-pgn-'));
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.click('#btn-download-pgn');
-  const file = await waitFor(() => readdirSync(downloads).find((f) => f.endsWith('.pgn')), 'the PGN download', 20000);
-  const text = readFileSync(join(downloads, file), 'utf8');
-  rmSync(downloads, { recursive: true, force: true });
+  const text = await downloadPgn(page);
   const parsed = new Chess();
   parsed.loadPgn(text);
   const headers = parsed.getHeaders();
@@ -234,6 +272,32 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
   assert(headers.Result === result, `the PGN result ${headers.Result} is not the game's ${result}`);
   for (const tag of ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'TimeControl']) assert(headers[tag], `the PGN has no ${tag} tag`);
   assert(headers.White === 'Player' && /^Kelvo/.test(headers.Black), `the players are not named: ${headers.White} - ${headers.Black}`);
+});
+
+test('the finished game reviewed: a graph point for every move, hovering names a move, a click shows its position', async () => {
+  const moves = await moveList(page);
+  await page.select('#review-setting', 'quick');
+  const started = Date.now();
+  await page.click('#btn-review');
+  await waitForReview(page);
+  figures.push(`review of the finished game (${moves.length} plies) at quick: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  assert(/quick/.test(await reviewStatus(page)), `the page does not say which setting the review used: ${await reviewStatus(page)}`);
+  const points = await page.$$eval('#review-graph .point', (ps) => ps.map((p) => Number(p.dataset.ply)));
+  assert(JSON.stringify(points) === JSON.stringify(moves.map((_, i) => i + 1)), `graph points ${points} for ${moves.length} moves`);
+  const ply = Math.ceil(moves.length / 2);
+  const point = await centreOf(page, `#review-graph .point[data-ply="${ply}"]`);
+  await page.mouse.move(point.x, point.y);
+  const tip = await waitFor(() => page.$eval('#review-tip', (e) => !e.hidden && e.textContent), 'the graph to name the move under the pointer', 5000);
+  assert(tip.includes(moves[ply - 1]), `hovering over the point of ${moves[ply - 1]} shows "${tip}"`);
+  await page.mouse.click(point.x, point.y);
+  await boardShowsPly(page, DEFAULT_POSITION, ply);
+  assert(await page.$eval(`#review-graph .point[data-ply="${ply}"]`, (e) => e.classList.contains('shown')), 'the point of the move shown is not marked');
+  assert(await page.$('#review-graph .current'), 'the graph does not mark the move shown');
+  const current = await page.$eval('#moves .move.current', (e) => e.dataset.ply);
+  assert(Number(current) === ply, `the move list shows ply ${current}, not ${ply}`);
+  assert(await page.$eval('#review-summary', (e) => !e.hidden), 'no summary after the review');
+  await page.screenshot({ path: join(outDir, 'review.png'), fullPage: true });
+  await page.click('#nav-last');
 });
 
 test('analyse: the engine thinks on the position shown and gives its line', async () => {
@@ -278,6 +342,98 @@ test('a bad FEN is refused with a message, and the game stays', async () => {
     assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the game changed after the bad FEN ${bad}`);
     assert(samePieces(await boardPieces(page), pieces), `the board changed after the bad FEN ${bad}`);
   }
+});
+
+// Black's third move lets White mate at once.
+const BLUNDER_PGN = '[Event "Casual"]\n[White "Ann"]\n[Black "Bob"]\n[Result "1-0"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n';
+
+test('a pasted PGN with a blunder reviewed: the blunder marked ??, the better move given', async () => {
+  await pasteReview(page, BLUNDER_PGN);
+  await waitFor(() => page.$eval('#dlg-pgn', (d) => !d.open), 'the PGN dialog to close', 5000);
+  await waitForReview(page);
+  const marked = await markedMoves(page);
+  assert(marked[5] === 'Nf6??', `the blunder is shown as ${marked[5]} (moves: ${marked.join(' ')})`);
+  assert(!marked[6].endsWith('?'), `the mate is marked: ${marked[6]}`);
+  await page.click('#moves button.move[data-ply="6"]');
+  await boardShowsPly(page, DEFAULT_POSITION, 6);
+  const said = await page.$eval('#review-move', (e) => e.textContent);
+  assert(/Blunder/.test(said) && /Best: 3\.\.\. (?!Nf6)\S+/.test(said), `the blunder's better move is not given: ${said}`);
+  await waitFor(() => page.$('#board svg.cg-shapes line'), 'the better move drawn as an arrow', 5000);
+  const blunders = await page.$eval('#review-summary tr[data-side="black"]', (r) => [r.cells[0].textContent, r.cells[3].textContent]);
+  assert(JSON.stringify(blunders) === JSON.stringify(['Bob', '1']), `the summary gives Black ${blunders}`);
+});
+
+test('the downloaded PGN of a review carries its scores as %eval comments and its marks as NAGs', async () => {
+  const text = await downloadPgn(page);
+  const parsed = new Chess();
+  parsed.loadPgn(text);
+  assert(JSON.stringify(parsed.history()) === JSON.stringify(await moveList(page)), 'the PGN moves differ from the game');
+  assert(/Nf6 \$4 \{ \[%eval #1\] \}/.test(text.replace(/\s+/g, ' ')), `no blunder mark and mate score after Nf6:\n${text}`);
+  const evals = parsed.getComments().filter((c) => /\[%eval (-?\d+\.\d\d|#-?\d+)\]/.test(c.comment));
+  assert(evals.length === 6, `${evals.length} positions with an %eval comment, not the 6 before the mate:\n${text}`);
+});
+
+test('a PGN that cannot be read is refused with a message, and the game stays', async () => {
+  const before = await markedMoves(page);
+  for (const bad of ['this is not a game of chess', '1. e4 e5 2. Ke3 Nc6 *', '[Variant "Atomic"]\n\n1. e4 e5 *']) {
+    await pasteReview(page, bad);
+    await waitFor(async () => (await page.$eval('#pgn-message', (e) => e.className)).includes('error'), `a refusal of ${bad}`, 5000);
+    const message = await page.$eval('#pgn-message', (e) => e.textContent);
+    assert(/cannot be read/.test(message) && /stays/.test(message), `unclear message for "${bad}": ${message}`);
+    await page.click('#btn-pgn-cancel');
+    assert(JSON.stringify(await markedMoves(page)) === JSON.stringify(before), `the game changed after "${bad}"`);
+  }
+});
+
+// Twelve plies of an opening, with a knight left to be taken.
+const SHORT_PGN = '1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 5. e3 Ne4 6. Nxe4 dxe4 *';
+
+test('a reload in the middle of a review and after it: the interrupted one goes on, the finished one is kept', async () => {
+  await page.select('#review-setting', 'deep');
+  await pasteReview(page, SHORT_PGN);
+  await waitFor(async () => {
+    const m = /: (\d+) of \d+ positions/.exec(await reviewStatus(page));
+    return m && Number(m[1]) >= 2;
+  }, 'the review to find two positions', 60000, 200);
+  await page.reload({ waitUntil: 'load' });
+  await waitForEngineReady(page);
+  const interrupted = await reviewStatus(page);
+  assert(/interrupted after ([2-9]|1\d) of 13/.test(interrupted) && /deep/.test(interrupted), `after the reload: ${interrupted}`);
+  assert(await page.$eval('#btn-review', (b) => b.textContent) === 'Go on reviewing', 'no way to go on with the review');
+  await page.click('#btn-review');
+  await waitForReview(page);
+  const points = (await page.$$('#review-graph .point')).length;
+  const marked = await markedMoves(page);
+  await page.reload({ waitUntil: 'load' });
+  await waitForEngineReady(page);
+  assert(/^Reviewed, deep/.test(await reviewStatus(page)), `the finished review is not kept: ${await reviewStatus(page)}`);
+  assert((await page.$$('#review-graph .point')).length === points && points === 12, `${points} points before the reload`);
+  assert(JSON.stringify(await markedMoves(page)) === JSON.stringify(marked), 'the marks changed with the reload');
+  await page.select('#review-setting', 'quick');
+});
+
+test('an earlier game reviewed from the list of games, and the graph on a phone', async () => {
+  await page.click('#btn-games');
+  await page.waitForSelector('#dlg-games[open]');
+  const entries = await page.$$eval('#games-list li', (items) => items.map((i) => i.textContent));
+  const scholar = entries.findIndex((t) => /Ann – Bob/.test(t));
+  assert(scholar >= 0, `the pasted game is not in the list: ${entries.join(' | ')}`);
+  await page.click(`#games-list li:nth-child(${scholar + 1}) button[data-action="review"]`);
+  await waitForReview(page);
+  assert((await markedMoves(page))[5] === 'Nf6??', 'the game from the list lost its review');
+
+  const phone = await browser.browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await phone.goto(server.url, { waitUntil: 'load' });
+  await waitForEngineReady(phone);
+  await phone.waitForSelector('#review-graph .point');
+  const width = await phone.$eval('#review-graph svg', (e) => e.getBoundingClientRect().width);
+  assert(width > 300 && width <= 390, `the graph is ${width} px wide on a 390 px screen`);
+  await phone.tap('#review-graph .point[data-ply="6"]');
+  await boardShowsPly(phone, DEFAULT_POSITION, 6);
+  await phone.$eval('#review', (e) => e.scrollIntoView());
+  await phone.screenshot({ path: join(outDir, 'review-phone.png') });
+  await phone.close();
 });
 
 // The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to take.
@@ -458,7 +614,7 @@ try {
   await browser.close();
   await server?.close().catch(() => {});
 }
-console.log('Time from loading the page to the engine\'s first reply (local server):');
+console.log('Figures (local server): the time from loading the page to the engine\'s first reply, and reviews:');
 for (const f of figures) console.log(`  ${f}`);
 // A case not reached after a failure counts as failed: nothing here is skipped.
 failed = cases.length + 2 - passed;

@@ -4,12 +4,17 @@ import { Chess, type Square } from 'chess.js';
 import { AnalysisSession } from './analysis.ts';
 import { GameModel } from './game.ts';
 import { GameSession, type GameSearch } from './gamesession.ts';
-import { pgnText } from './pgn.ts';
+import { type MoveNote, pgnText } from './pgn.ts';
+import { evalCommand, nagText } from './review/annotate.ts';
+import { importPgn } from './review/pgnimport.ts';
+import { type MoveReview, type PositionResult, type SavedReview, type Setting, freshReview, isComplete } from './review/types.ts';
+import { type SideSummary, reviewMoves, summarise } from './review/winchances.ts';
+import { ReviewSession } from './reviewsession.ts';
 import { type Claim, shortName } from './protocol.ts';
 import { START_FEN, capital, cannotMate, checkFen, isPromotion, other, playUci, scoreFor } from './rules.ts';
-import { loadGame, saveGame } from './saved.ts';
+import { loadGame, loadGames, saveGame, saveGames } from './saved.ts';
 import { type Settings, levelById, saveSettings } from './settings.ts';
-import type { Colour, Game, GameResult, SearchInfo } from './types.ts';
+import type { Colour, Game, GameResult, SavedGame, Score, SearchInfo } from './types.ts';
 import type { BootWorker } from './worker.ts';
 
 /** What the thinking panel shows: a title, and a search's report or a single move, from position `fen`. */
@@ -27,12 +32,41 @@ export interface Message {
   kind: 'ok' | 'error' | '';
 }
 
+/** The review of the game on the board, read for the views. */
+export interface ReviewView {
+  review: SavedReview;
+  /** The judgement of each move (index 0 the first move); null where a position is not analysed yet. */
+  moves: (MoveReview | null)[];
+  summary: Record<Colour, SideSummary>;
+  complete: boolean;
+}
+
+const IMPORTED_RESULTS: Record<Score, string> = {
+  '1-0': 'White won.',
+  '0-1': 'Black won.',
+  '1/2-1/2': 'The game was drawn.',
+  '*': 'The game was not finished.',
+};
+
+/** An ISO time from a PGN date ("2024.03.05"), at noon so that every time zone keeps the day; now if none. */
+function isoOfPgnDate(date: string | undefined): string {
+  const m = /^(\d{4})\.(\d{2})\.(\d{2})$/.exec(date ?? '');
+  const d = m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12) : new Date();
+  return Number.isNaN(d.getTime()) ? new Date().toISOString() : d.toISOString();
+}
+
 const newGameId = () => `${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}`;
 
 export class Controller {
   game!: GameModel;
   readonly player: GameSession;
   readonly analyst: AnalysisSession;
+  readonly reviewer: ReviewSession;
+  /** The earlier games, newest first. */
+  games: SavedGame[] = [];
+  reviewError: string | null = null;
+  /** The answer to a pasted PGN, in its dialog. */
+  pgnMessage: Message = { text: '', kind: '' };
   /** The engine as it introduced itself, and when its first reply came. */
   readonly engine = { name: null as string | null, readyMs: null as number | null, error: null as string | null };
 
@@ -66,10 +100,20 @@ export class Controller {
       onDone: (best, analysis) => this.analysisDone(best, analysis.fen, analysis.seconds, analysis.info),
       onError: (message) => this.engineError(message),
     });
+    this.reviewer = new ReviewSession({
+      onResult: (gameId, index, result) => this.reviewResult(gameId, index, result),
+      onProgress: () => this.redraw(),
+      onFinished: () => this.redraw(),
+      onError: (message) => {
+        this.reviewError = message;
+        this.redraw();
+      },
+    });
   }
 
   /** The game kept from the last visit, or a new one. */
   open(): void {
+    this.games = loadGames();
     const saved = loadGame();
     const game = saved && GameModel.restore(saved);
     if (game) this.show(game);
@@ -110,12 +154,46 @@ export class Controller {
   }
 
   pgn(): string {
-    return pgnText(this.game.record, this.playerName('white', true), this.playerName('black', true));
+    const review = this.game.record.review;
+    const judged = this.reviewView()?.moves;
+    const notes = (ply: number): MoveNote => {
+      const score = review?.positions[ply]?.score;
+      const judgement = judged?.[ply - 1]?.judgement;
+      return { nag: judgement ? nagText(judgement) : undefined, comment: (score && evalCommand(score)) || undefined };
+    };
+    return pgnText(this.game.record, this.playerName('white', true), this.playerName('black', true), notes);
+  }
+
+  /** The review of the game on the board, if it has one. */
+  reviewView(): ReviewView | null {
+    const { record } = this.game;
+    if (!record.review) return null;
+    const moves = reviewMoves(record.startFen, record.moves.map((m) => m.uci), record.review.positions);
+    return { review: record.review, moves, summary: summarise(moves), complete: isComplete(record.review) };
+  }
+
+  /** A review may be asked for a game that is over, or one read from elsewhere. */
+  canReview(): boolean {
+    return this.game.plies > 0 && (this.game.over || this.game.human === null);
+  }
+
+  /** The review of the move that led to the position shown, with the position before it and its verdict. */
+  shownMove(): { ply: number; review: MoveReview | null; before: PositionResult | null; after: PositionResult | null } | null {
+    const ply = this.shownPly;
+    const positions = this.game.record.review?.positions;
+    if (!positions) return null;
+    return { ply, review: ply > 0 ? (this.reviewView()!.moves[ply - 1] ?? null) : null, before: ply > 0 ? positions[ply - 1] : null, after: positions[ply] };
   }
 
   // ------------------------------------------------------------ the game
 
+  // Puts a game on the board; the one there goes into the list of earlier games if it has a move.
   private show(game: GameModel): void {
+    if (this.game && this.game.record.id !== game.record.id && this.game.plies > 0) {
+      this.games = [{ ...this.game.record, version: 2, clock: this.game.clock.snapshot() }, ...this.games.filter((g) => g.id !== this.game.record.id)];
+      saveGames(this.games);
+    }
+    this.games = this.games.filter((g) => g.id !== game.record.id);
     this.game = game;
     this.viewPly = null;
     this.arrow = null;
@@ -234,6 +312,7 @@ export class Controller {
   takeBack(): void {
     if (!this.canTakeBack()) return;
     this.stopEngines();
+    if (this.reviewer.running?.gameId === this.game.record.id) this.reviewer.cancel();
     this.game.takeBackTo(this.game.lastHumanMove());
     this.viewPly = null;
     this.arrow = null;
@@ -283,6 +362,94 @@ export class Controller {
         this.redraw();
       }
     }, 1500);
+  }
+
+  // ------------------------------------------------------------ reviews
+
+  setReviewSetting(setting: Setting): void {
+    this.settings.reviewSetting = setting;
+    saveSettings(this.settings);
+    this.redraw();
+  }
+
+  /** Reviews the game on the board at the chosen setting, going on from an interrupted review at it. */
+  review(): void {
+    if (!this.canReview()) return;
+    const { record } = this.game;
+    const setting = this.settings.reviewSetting;
+    if (record.review?.setting !== setting || isComplete(record.review)) record.review = freshReview(setting, record.moves.length);
+    this.reviewError = null;
+    this.persist();
+    this.reviewer.start(record.id, this.game.fens, record.review);
+    this.redraw();
+  }
+
+  cancelReview(): void {
+    this.reviewer.cancel();
+    this.redraw();
+  }
+
+  private reviewResult(gameId: string, index: number, result: PositionResult): void {
+    if (gameId === this.game.record.id) {
+      const review = this.game.record.review;
+      if (!review) return;
+      review.positions[index] = result;
+      this.persist();
+      this.redraw();
+      return;
+    }
+    const kept = this.games.find((g) => g.id === gameId);
+    if (!kept?.review) return;
+    kept.review.positions[index] = result;
+    saveGames(this.games);
+  }
+
+  /** Reads a pasted PGN and reviews it; a text that cannot be read is refused and the game on the board kept. */
+  importAndReview(text: string): boolean {
+    const read = importPgn(text);
+    if ('error' in read) {
+      this.pgnMessage = { text: `This PGN cannot be read: ${read.error}. The game on the board stays.`, kind: 'error' };
+      this.redraw();
+      return false;
+    }
+    const { startFen, moves, tags } = read.game;
+    const chess = new Chess(startFen);
+    const score = (['1-0', '0-1', '1/2-1/2'].includes(tags.Result) ? tags.Result : '*') as Score;
+    const record: Game = {
+      id: newGameId(),
+      startFen: chess.fen(),
+      moves: moves.map((m) => ({ uci: m.uci, san: m.san, book: false })),
+      players: { kind: 'imported', white: tags.White ?? 'White', black: tags.Black ?? 'Black' },
+      control: '-',
+      level: 'full',
+      result: { result: score, text: IMPORTED_RESULTS[score], termination: 'normal' },
+      date: isoOfPgnDate(tags.Date),
+      orientation: 'white',
+      review: null,
+    };
+    const game = GameModel.of(record);
+    if (!game) {
+      this.pgnMessage = { text: 'This PGN cannot be read: its moves cannot be replayed. The game on the board stays.', kind: 'error' };
+      this.redraw();
+      return false;
+    }
+    this.pgnMessage = { text: '', kind: '' };
+    this.stopEngines();
+    this.clearPanel('Engine');
+    this.show(game);
+    this.review();
+    return true;
+  }
+
+  /** Puts an earlier game back on the board, and reviews it if asked. */
+  openGame(id: string, review: boolean): void {
+    const saved = this.games.find((g) => g.id === id);
+    const game = saved && GameModel.restore(saved);
+    if (!game) return;
+    this.stopEngines();
+    this.clearPanel('Engine');
+    this.show(game);
+    if (review && !(game.record.review && isComplete(game.record.review))) this.review();
   }
 
   // ------------------------------------------------------------ the engines

@@ -2,7 +2,8 @@
 import type { Controller } from './controller.ts';
 import type { Settings } from './settings.ts';
 import { saveSettings } from './settings.ts';
-import { openAbout, openNewGame } from './views/dialogs.ts';
+import type { Setting } from './review/types.ts';
+import { closeGames, closePaste, openAbout, openGames, openNewGame, openPaste } from './views/dialogs.ts';
 import { $ } from './views/dom.ts';
 import { copyText, downloadFile } from './views/exportpgn.ts';
 
@@ -65,6 +66,24 @@ export function wireEvents(ctrl: Controller): void {
     ctrl.newGame(colour, $<HTMLSelectElement>('new-control').value, $<HTMLSelectElement>('new-level').value);
   });
   click('btn-about', openAbout);
+
+  click('btn-review', () => ctrl.review());
+  click('btn-review-cancel', () => ctrl.cancelReview());
+  const setting = $<HTMLSelectElement>('review-setting');
+  setting.addEventListener('change', () => ctrl.setReviewSetting(setting.value as Setting));
+  click('btn-paste-pgn', openPaste);
+  $('pgn-form').addEventListener('submit', (e) => {
+    e.preventDefault();
+    if (ctrl.importAndReview($<HTMLTextAreaElement>('pgn-text').value)) closePaste();
+  });
+  click('btn-pgn-cancel', closePaste);
+  click('btn-games', openGames);
+  $('games-list').addEventListener('click', (e) => {
+    const button = (e.target as Element).closest<HTMLButtonElement>('button[data-id]');
+    if (!button) return;
+    closeGames();
+    ctrl.openGame(button.dataset.id!, button.dataset.action === 'review');
+  });
 
   // The game is kept as it goes, and when the page is left.
   const keep = () => ctrl.persist();

@@ -1,5 +1,6 @@
 // Numbers as the page shows them: counts, speeds, clocks and the engine's scores.
 import { fenFields } from './rules.ts';
+import type { Score } from './review/types.ts';
 import type { SearchInfo } from './types.ts';
 
 export function formatCount(n: number | null): string {
@@ -41,4 +42,12 @@ export function formatClock(ms: number): string {
   const m = Math.floor((s % 3600) / 60);
   const sec = String(s % 60).padStart(2, '0');
   return h ? `${h}:${String(m).padStart(2, '0')}:${sec}` : `${m}:${sec}`;
+}
+
+/** A review's score, White's view: "+0.35", "-1.20", "#3" (White mates in 3), "#-2" (Black mates in 2),
+ * or the mate on the board. */
+export function formatWhiteScore(score: Score): string {
+  if (score.kind === 'cp') return `${score.cp > 0 ? '+' : ''}${(score.cp / 100).toFixed(2)}`;
+  if (score.moves === 0) return `Checkmate, ${score.winner === 'white' ? 'White' : 'Black'} wins`;
+  return `#${score.winner === 'white' ? '' : '-'}${score.moves}`;
 }

@@ -5,6 +5,10 @@ import { readStored, writeStored } from './storage.ts';
 import type { ClockTimes, Colour, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
 
 const GAME_KEY = 'kelvo.game';
+const GAMES_KEY = 'kelvo.games';
+
+/** How many earlier games the list keeps; the oldest go first. */
+export const KEPT_GAMES = 20;
 
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isString = (v: unknown): v is string => typeof v === 'string';
@@ -68,4 +72,14 @@ export function loadGame(): SavedGame | null {
 export function saveGame(game: Game, clock: ClockTimes): void {
   const record: SavedGame = { ...game, version: 2, clock };
   writeStored(GAME_KEY, record);
+}
+
+/** The earlier games, newest first; records that cannot be read are left out. */
+export function loadGames(): SavedGame[] {
+  const list = readStored(GAMES_KEY);
+  return Array.isArray(list) ? list.map(readSavedGame).filter((g) => g !== null) : [];
+}
+
+export function saveGames(games: SavedGame[]): void {
+  writeStored(GAMES_KEY, games.slice(0, KEPT_GAMES));
 }

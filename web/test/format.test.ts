@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { formatClock, formatCount, formatScore, formatSpeed } from '../src/format.ts';
+import { formatClock, formatCount, formatScore, formatSpeed, formatWhiteScore } from '../src/format.ts';
 
 const W = '4k3/8/8/8/8/8/8/4K3 w - - 0 1';
 const B = '4k3/8/8/8/8/8/8/4K3 b - - 0 1';
@@ -32,4 +32,16 @@ test('counts, speeds and clocks', () => {
   for (const [ms, shown] of [[300000, '5:00'], [9450, '0:09.4'], [-5, '0:00.0'], [3723000, '1:02:03'], [10000, '0:10']] as const) {
     assert.equal(formatClock(ms), shown);
   }
+});
+
+test('a review\'s scores, from White\'s side', () => {
+  const cases: [Parameters<typeof formatWhiteScore>[0], string][] = [
+    [{ kind: 'cp', cp: 25 }, '+0.25'],
+    [{ kind: 'cp', cp: -130 }, '-1.30'],
+    [{ kind: 'cp', cp: 0 }, '0.00'],
+    [{ kind: 'mate', moves: 3, winner: 'white' }, '#3'],
+    [{ kind: 'mate', moves: 2, winner: 'black' }, '#-2'],
+    [{ kind: 'mate', moves: 0, winner: 'black' }, 'Checkmate, Black wins'],
+  ];
+  for (const [score, shown] of cases) assert.equal(formatWhiteScore(score), shown);
 });

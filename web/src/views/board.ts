@@ -35,6 +35,10 @@ export class BoardView {
     const shapes: DrawShape[] = [];
     const arrow = ctrl.arrow && ctrl.arrow.fen === fen ? ctrl.arrow.uci : null;
     if (arrow) shapes.push({ orig: arrow.slice(0, 2) as Key, dest: arrow.slice(2, 4) as Key, brush: 'paleBlue' });
+    // A reviewed move judged poor: the better move, from the position before it.
+    const reviewed = ctrl.shownMove();
+    const better = reviewed?.review?.judgement ? reviewed.before?.best : null;
+    if (better) shapes.push({ orig: better.slice(0, 2) as Key, dest: better.slice(2, 4) as Key, brush: 'green' });
     this.ground.set({
       fen,
       orientation: game.record.orientation,

@@ -42,3 +42,57 @@ export function openNewGame(ctrl: Controller): void {
 export function openAbout(): void {
   $<HTMLDialogElement>('dlg-about').showModal();
 }
+
+/** The answer to a pasted PGN, under its text. */
+export function renderPasteMessage(ctrl: Controller): void {
+  const message = $('pgn-message');
+  message.textContent = ctrl.pgnMessage.text;
+  message.className = `message ${ctrl.pgnMessage.kind}`;
+}
+
+export function openPaste(): void {
+  $<HTMLTextAreaElement>('pgn-text').value = '';
+  $('pgn-message').textContent = '';
+  $<HTMLDialogElement>('dlg-pgn').showModal();
+}
+
+export function closePaste(): void {
+  $<HTMLDialogElement>('dlg-pgn').close();
+}
+
+/** The list of earlier games, newest first, each to be opened or reviewed. */
+export function renderGames(ctrl: Controller): void {
+  const list = $('games-list');
+  list.textContent = '';
+  ($('btn-games') as HTMLButtonElement).disabled = ctrl.games.length === 0;
+  for (const g of ctrl.games) {
+    const item = document.createElement('li');
+    const players = g.players.kind === 'engine'
+      ? (g.players.human === 'white' ? `You – ${ctrl.engineName}` : `${ctrl.engineName} – You`)
+      : `${g.players.white} – ${g.players.black}`;
+    const text = document.createElement('span');
+    text.textContent = `${new Date(g.date).toLocaleDateString()} · ${players} · ${g.result?.result ?? 'unfinished'} · ${Math.ceil(g.moves.length / 2)} moves${g.review ? ' · reviewed' : ''}`;
+    const open = document.createElement('button');
+    open.type = 'button';
+    open.dataset.id = g.id;
+    open.dataset.action = 'open';
+    open.textContent = 'Open';
+    const review = document.createElement('button');
+    review.type = 'button';
+    review.dataset.id = g.id;
+    review.dataset.action = 'review';
+    review.textContent = 'Review';
+    // A game in progress is played on, not reviewed.
+    review.disabled = !g.result && g.players.kind === 'engine';
+    item.append(text, open, review);
+    list.append(item);
+  }
+}
+
+export function openGames(): void {
+  $<HTMLDialogElement>('dlg-games').showModal();
+}
+
+export function closeGames(): void {
+  $<HTMLDialogElement>('dlg-games').close();
+}

@@ -1,5 +1,6 @@
 // The move list: numbered rows of moves, the one shown marked, the result under them.
 import type { Controller } from '../controller.ts';
+import { MARKS } from '../review/winchances.ts';
 import { moveNumbers } from '../rules.ts';
 import { $ } from './dom.ts';
 
@@ -8,6 +9,7 @@ export function renderMoves(ctrl: Controller): void {
   const list = $('moves');
   list.textContent = '';
   const numbers = moveNumbers(record.startFen, record.moves.length);
+  const judged = ctrl.reviewView()?.moves;
   let row: HTMLLIElement | null = null;
   record.moves.forEach((m, i) => {
     const { number, white } = numbers[i];
@@ -34,6 +36,15 @@ export function renderMoves(ctrl: Controller): void {
     if (m.book) {
       cell.classList.add('book');
       cell.title = 'Book move';
+    }
+    const judgement = judged?.[i]?.judgement;
+    if (judgement) {
+      const mark = document.createElement('span');
+      mark.className = 'mark';
+      mark.textContent = MARKS[judgement];
+      cell.append(mark);
+      cell.classList.add(judgement);
+      cell.title = judgement[0].toUpperCase() + judgement.slice(1);
     }
     if (i + 1 === ctrl.shownPly) cell.classList.add('current');
     row.append(cell);

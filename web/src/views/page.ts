@@ -1,17 +1,21 @@
 // The whole page drawn from the controller: the one redraw, and the clocks' ten-a-second update.
 import type { Controller } from '../controller.ts';
 import { BoardView } from './board.ts';
-import { renderPromotion } from './dialogs.ts';
+import { renderGames, renderPasteMessage, renderPromotion } from './dialogs.ts';
 import { $ } from './dom.ts';
+import { GraphView } from './graph.ts';
 import { renderMoves } from './moves.ts';
+import { renderReview } from './review.ts';
 import { renderClocks, renderSide } from './side.ts';
 import { renderThinking } from './thinking.ts';
 
 export class PageView {
   readonly board: BoardView;
+  readonly graph: GraphView;
 
   constructor(private readonly ctrl: Controller) {
     this.board = new BoardView((from, to) => ctrl.boardMove(from, to));
+    this.graph = new GraphView(ctrl, (ply) => ctrl.setView(ply));
   }
 
   render(): void {
@@ -21,6 +25,10 @@ export class PageView {
     renderMoves(ctrl);
     renderThinking(ctrl);
     renderPromotion(ctrl);
+    renderReview(ctrl);
+    this.graph.render();
+    renderPasteMessage(ctrl);
+    renderGames(ctrl);
   }
 
   tick(): void {

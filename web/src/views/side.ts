@@ -21,7 +21,8 @@ export function renderClocks(ctrl: Controller): void {
     const el = $(id).querySelector('.clock')!;
     const running = clock.running === colour;
     let text: string;
-    if (clock.control.kind === 'clock') text = formatClock(clock.remaining(colour));
+    if (ctrl.game.human === null) text = '–';
+    else if (clock.control.kind === 'clock') text = formatClock(clock.remaining(colour));
     else if (colour === ctrl.game.human) text = '–';
     else text = formatClock(clock.control.seconds * 1000 - (running ? clock.spent() : 0));
     setText(el, text);
