@@ -31,7 +31,7 @@ groups=(
     "windows|Windows under Wine|windows|unit|perft|signature|windows|x86_64-w64-mingw32-g++-posix file:/usr/lib/wine/wine64 zip unzip label:unit=GoogleTest|g++-mingw-w64-x86-64-posix wine64 zip unzip googletest python3 xboard fairymax polyglot xvfb xauth"
     "libcxx|clang with libc++|libcxx|unit|signature|probe:libc++ label:unit=GoogleTest|clang libc++-dev libc++abi-dev googletest"
     "aarch64|aarch64 under qemu|aarch64|unit|perft|signature|aarch64-linux-gnu-g++ qemu-aarch64 label:unit=GoogleTest|g++-aarch64-linux-gnu qemu-user googletest"
-    "web|WebAssembly engine and page|web|web|emcc node npm chromium|emscripten nodejs:node npm:npm chromium fonts-dejavu-core"
+    "web|WebAssembly engine and page|web|web|emcc node npm chromium python3|emscripten nodejs:node npm:npm chromium fonts-dejavu-core python3"
 )
 
 # One group's fields; the labels may hold "|" themselves, so they are what lies between the third

@@ -3,7 +3,7 @@
 scripts) send, line for line, and what Kelvo must answer: each "go" with its own depth limit, fixed times
 in hundredths of a second, and a fixed time that ends inside itself.
 
-    transcripts.py ENGINE
+    transcripts.py ENGINE [ARGUMENT...]      (node kelvo.js: the WebAssembly engine under Node.js)
 
 The engine runs in a fresh folder, on pipes; every line it writes is read with the time it arrived. A
 search's time is taken as such a client takes it: from writing the command that starts it to reading the
@@ -35,8 +35,8 @@ def check(condition, what):
 class Engine:
     """The engine on pipes, its lines read by a thread as they come, each with its arrival time."""
 
-    def __init__(self, program, folder):
-        self.process = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, command, folder):
+        self.process = subprocess.Popen(command, cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, bufsize=1)
         self.lines = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
@@ -78,9 +78,9 @@ def depths(lines):
     return [int(line.split()[2]) for line in lines if line.startswith('info depth ')]
 
 
-def uci(program):
+def uci(command):
     with tempfile.TemporaryDirectory() as folder:
-        engine = Engine(program, folder)
+        engine = Engine(command, folder)
         engine.send('uci')
         lines, _ = engine.until('uciok$')
         check(any(line.startswith('id name Kelvo') for line in lines), 'uci: "id name" before "uciok"')
@@ -105,9 +105,9 @@ def uci(program):
         engine.close()
 
 
-def xboard(program):
+def xboard(command):
     with tempfile.TemporaryDirectory() as folder:
-        engine = Engine(program, folder)
+        engine = Engine(command, folder)
         engine.send('xboard', 'protover 2')
         lines, _ = engine.until('feature done=1$')
         check('feature myname="Kelvo' in '\n'.join(lines), 'protover 2: the features, with the name')
@@ -132,11 +132,12 @@ def xboard(program):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit('usage: transcripts.py ENGINE')
-    program = os.path.abspath(sys.argv[1])
-    uci(program)
-    xboard(program)
+    if len(sys.argv) < 2:
+        sys.exit('usage: transcripts.py ENGINE [ARGUMENT...]')
+    # The engine runs in a folder of its own: a path given to it is made whole first.
+    command = [os.path.abspath(word) if os.path.exists(word) else word for word in sys.argv[1:]]
+    uci(command)
+    xboard(command)
     if failures:
         sys.exit(f'{len(failures)} failed')
 

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -166,34 +166,11 @@ test('an engine that fails ends the run with its error', async () => {
   await assert.rejects(runReview(positions(['e4']), make, { setting: 'quick' }).done, /out of memory/);
 });
 
-// The engine's WebAssembly build under Node.js, as the page runs it in a worker. It reads standard input
-// without waiting for it, so its reads are made to wait for the next line, and its output to be written
-// at once, by a module loaded before it.
+// The engine's WebAssembly build under Node.js, on pipes, as the page runs it in a worker.
 const engineFile = join(import.meta.dirname, '..', '..', 'build', 'web', 'kelvo.js');
-const WAITING_INPUT = `const fs = require('fs');
-const read = fs.readSync;
-const pause = new Int32Array(new SharedArrayBuffer(4));
-let delivered = false;
-fs.readSync = (fd, ...rest) => {
-  if (fd !== 0) return read(fd, ...rest);
-  for (;;) {
-    try {
-      const n = read(fd, ...rest);
-      delivered = n > 0;
-      return n;
-    } catch (e) {
-      if (e.code !== 'EAGAIN') throw e;
-      // The loader reads on until a read gives nothing: the lines read so far are handed on.
-      if (delivered) { delivered = false; throw new Error('EOF'); }
-      Atomics.wait(pause, 0, 0, 5);
-    }
-  }
-};
-process.stdout._handle.setBlocking(true);
-`;
 
 function nodeEngine(folder: string): EngineLink {
-  const child = spawn(process.execPath, ['--require', join(folder, 'wait.cjs'), engineFile], { cwd: folder });
+  const child = spawn(process.execPath, [engineFile], { cwd: folder });
   let buffer = '';
   let onLine: (line: string) => void = () => {};
   let onError: (message: string) => void = () => {};
@@ -218,7 +195,6 @@ const skipReal = !existsSync(engineFile) && process.env.CI !== 'true' && 'build/
 
 test('the real engine finds the mate after a blunder, quick, from the last move back', { skip: skipReal }, async () => {
   const folder = mkdtempSync(join(tmpdir(), 'kelvo-review-'));
-  writeFileSync(join(folder, 'wait.cjs'), WAITING_INPUT);
   try {
     const sans = ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#'];
     const fens = positions(sans);
