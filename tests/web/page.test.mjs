@@ -243,10 +243,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
     const move = moves[Math.floor(Math.random() * moves.length)];
     await play(page, move, plies % 4 === 0 ? 'drag' : 'click');
     plies += 2;
-    if (plies === 10) {
-      await page.screenshot({ path: join(outDir, 'playing.png') });
-      await page.click('#btn-flip'); // the rest of the game is played on the turned board
-    }
+    if (plies === 10) await page.click('#btn-flip'); // the rest of the game is played on the turned board
     assert(plies < 600, 'the game does not end');
   }
   const chess = await shownGame(page, DEFAULT_POSITION);
@@ -296,7 +293,6 @@ test('the finished game reviewed: a graph point for every move, hovering names a
   const current = await page.$eval('#moves .move.current', (e) => e.dataset.ply);
   assert(Number(current) === ply, `the move list shows ply ${current}, not ${ply}`);
   assert(await page.$eval('#review-summary', (e) => !e.hidden), 'no summary after the review');
-  await page.screenshot({ path: join(outDir, 'review.png'), fullPage: true });
   await page.click('#nav-last');
 });
 
@@ -359,6 +355,8 @@ test('a pasted PGN with a blunder reviewed: the blunder marked ??, the better mo
   const said = await page.$eval('#review-move', (e) => e.textContent);
   assert(/Blunder/.test(said) && /Best: 3\.\.\. (?!Nf6)\S+/.test(said), `the blunder's better move is not given: ${said}`);
   await waitFor(() => page.$('#board svg.cg-shapes line'), 'the better move drawn as an arrow', 5000);
+  await page.evaluate(() => scrollTo(0, 0));
+  await page.screenshot({ path: join(outDir, 'review.png') });
   const blunders = await page.$eval('#review-summary tr[data-side="black"]', (r) => [r.cells[0].textContent, r.cells[3].textContent]);
   assert(JSON.stringify(blunders) === JSON.stringify(['Bob', '1']), `the summary gives Black ${blunders}`);
 });
@@ -481,6 +479,8 @@ test('take-back and a new game while the engine thinks', async () => {
   await play(page, { from: 'f1', to: 'd3', san: 'Bd3' }, 'click');
   await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think', 30000);
   assert((await turn(page)) === 'engine', 'the engine is not thinking');
+  await page.evaluate(() => scrollTo(0, 0));
+  await page.screenshot({ path: join(outDir, 'playing.png') });
   await page.click('#btn-takeback');
   await waitFor(async () => (await moveList(page)).length === 0, 'the take-back', 10000);
   assert((await turn(page)) === 'human', 'after the take-back it is not the player\'s move');

@@ -33,7 +33,6 @@ export function wireEvents(ctrl: Controller): void {
   click('btn-resign', () => ctrl.resign());
 
   const seconds = $<HTMLSelectElement>('analyse-seconds');
-  seconds.value = ctrl.settings.analyseSeconds;
   click('btn-analyse', () => ctrl.analyse(Number(seconds.value)));
   seconds.addEventListener('change', () => {
     ctrl.settings.analyseSeconds = seconds.value;

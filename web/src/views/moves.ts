@@ -55,6 +55,11 @@ export function renderMoves(ctrl: Controller): void {
     res.textContent = record.result.result;
     list.append(res);
   }
-  const current = list.querySelector('.current');
-  if (current && ctrl.viewPly === null) current.scrollIntoView({ block: 'nearest' });
+  // The move shown is scrolled into the list's view, and the page itself is left where it is.
+  const current = list.querySelector<HTMLElement>('.current');
+  if (current) {
+    const top = current.offsetTop; // the list is the positioned parent
+    if (top < list.scrollTop) list.scrollTop = top;
+    else if (top + current.offsetHeight > list.scrollTop + list.clientHeight) list.scrollTop = top + current.offsetHeight - list.clientHeight;
+  }
 }

@@ -63,6 +63,7 @@ export function renderSide(ctrl: Controller, fenFocused: boolean): void {
   ($('btn-takeback') as HTMLButtonElement).disabled = !ctrl.canTakeBack();
   ($('btn-resign') as HTMLButtonElement).disabled = game.over || game.plies === 0 || game.human === null;
   ($('btn-analyse') as HTMLButtonElement).disabled = !!ctrl.player.thinking;
+  $<HTMLSelectElement>('analyse-seconds').value = ctrl.settings.analyseSeconds;
   const ply = ctrl.shownPly;
   for (const [id, off] of [['nav-first', ply === 0], ['nav-prev', ply === 0], ['nav-next', ply === game.plies], ['nav-last', ply === game.plies]] as const) {
     ($(id) as HTMLButtonElement).disabled = off;
