@@ -77,6 +77,23 @@ def measure(program, protocol, setting, start, fens):
     return times
 
 
+def round_trips(program, count=200):
+    """Milliseconds from writing "isready" to reading "readyok": what the pipes and the scheduler cost an
+    answer, beside the search."""
+    times = []
+    with tempfile.TemporaryDirectory() as folder:
+        engine = Engine(program, folder)
+        engine.send('uci')
+        engine.until('uciok')
+        for _ in range(count):
+            began = time.monotonic()
+            engine.send('isready')
+            engine.until('readyok')
+            times.append((time.monotonic() - began) * 1000)
+        engine.close()
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('engine')
@@ -86,6 +103,9 @@ def main():
     program = os.path.abspath(arguments.engine)
     print(f'{len(fens)} positions; milliseconds from the command to the move line')
     print(f'{"limit":24} {"min":>7} {"median":>7} {"max":>7}  over the limit')
+    trips = sorted(round_trips(program))
+    print(f'{"isready round trip":24} {trips[0]:7.2f} {statistics.median(trips):7.2f} {trips[-1]:7.2f}  '
+          f'(99th percentile {trips[len(trips) * 99 // 100]:.2f})')
     for protocol, setting, start, limit in LIMITS:
         times = measure(program, protocol, setting, start, fens)
         name = ' '.join(setting + [start]) if protocol == 'xboard' else start
