@@ -189,11 +189,10 @@ export class Controller {
 
   // Puts a game on the board; the one there goes into the list of earlier games if it has a move.
   private show(game: GameModel): void {
-    if (this.game && this.game.record.id !== game.record.id && this.game.plies > 0) {
-      this.games = [{ ...this.game.record, version: 2, clock: this.game.clock.snapshot() }, ...this.games.filter((g) => g.id !== this.game.record.id)];
-      saveGames(this.games);
-    }
-    this.games = this.games.filter((g) => g.id !== game.record.id);
+    const before = this.game as GameModel | undefined;
+    const earlier: SavedGame[] = before && before.plies > 0 ? [{ ...before.record, version: 2, clock: before.clock.snapshot() }] : [];
+    const others = this.games.filter((g) => g.id !== game.record.id && g.id !== before?.record.id);
+    this.games = saveGames([...earlier.filter((g) => g.id !== game.record.id), ...others]);
     this.game = game;
     this.viewPly = null;
     this.arrow = null;

@@ -8,7 +8,7 @@ const GAME_KEY = 'kelvo.game';
 const GAMES_KEY = 'kelvo.games';
 
 /** How many earlier games the list keeps; the oldest go first. */
-export const KEPT_GAMES = 20;
+const KEPT_GAMES = 20;
 
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isString = (v: unknown): v is string => typeof v === 'string';
@@ -80,6 +80,9 @@ export function loadGames(): SavedGame[] {
   return Array.isArray(list) ? list.map(readSavedGame).filter((g) => g !== null) : [];
 }
 
-export function saveGames(games: SavedGame[]): void {
-  writeStored(GAMES_KEY, games.slice(0, KEPT_GAMES));
+/** Keeps the newest KEPT_GAMES of the earlier games, and answers them. */
+export function saveGames(games: SavedGame[]): SavedGame[] {
+  const kept = games.slice(0, KEPT_GAMES);
+  writeStored(GAMES_KEY, kept);
+  return kept;
 }

@@ -1,4 +1,5 @@
 // Time controls, strength levels and the player's settings, kept in the browser's storage.
+import type { Setting } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
 import type { Colour, TimeControl } from './types.ts';
 
@@ -60,7 +61,7 @@ export interface Settings {
   control: string;
   level: string;
   analyseSeconds: string;
-  reviewSetting: 'quick' | 'deep';
+  reviewSetting: Setting;
 }
 
 const SETTINGS_KEY = 'kelvo.settings';
@@ -68,7 +69,9 @@ const DEFAULTS: Settings = { colour: 'white', control: '5+3', level: 'full', ana
 
 export function loadSettings(): Settings {
   const stored = readStored(SETTINGS_KEY);
-  return { ...DEFAULTS, ...(stored && typeof stored === 'object' ? stored : {}) };
+  const settings: Settings = { ...DEFAULTS, ...(stored && typeof stored === 'object' ? stored : {}) };
+  if (settings.reviewSetting !== 'quick' && settings.reviewSetting !== 'deep') settings.reviewSetting = DEFAULTS.reviewSetting;
+  return settings;
 }
 
 export function saveSettings(settings: Settings): void {

@@ -65,10 +65,6 @@ export class EngineWorker {
     this.start();
   }
 
-  terminate(): void {
-    this.worker.terminate();
-  }
-
   post(line: string): void {
     this.worker.postMessage(line);
   }
