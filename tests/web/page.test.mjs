@@ -434,6 +434,26 @@ test('an earlier game reviewed from the list of games, and the graph on a phone'
   await phone.close();
 });
 
+test('a game played while an earlier one is reviewed, and the review cancelled with what it found kept', async () => {
+  await page.select('#review-setting', 'deep');
+  await pasteReview(page, SHORT_PGN);
+  await waitFor(async () => /: [1-9]\d* of 13 positions/.test(await reviewStatus(page)), 'the review to find a position', 60000, 200);
+  await newGame(page, { colour: 'white', control: 'move1', level: 'd4' });
+  await play(page, { from: 'e2', to: 'e4', san: 'e4' }, 'click');
+  await waitForHumanTurn(page, 'the engine to answer while the review runs');
+  assert((await moveList(page)).length === 2, 'the engine does not answer while a review runs');
+  assert(/An earlier game is being reviewed/.test(await reviewStatus(page)), `the review does not go on: ${await reviewStatus(page)}`);
+  await page.click('#btn-review-cancel');
+  await waitFor(async () => !/being reviewed/.test(await reviewStatus(page)), 'the review to stop', 5000);
+  await page.click('#btn-games');
+  await page.waitForSelector('#dlg-games[open]');
+  const entry = await page.$$eval('#games-list li', (items) => items.findIndex((i) => /White – Black/.test(i.textContent)));
+  await page.click(`#games-list li:nth-child(${entry + 1}) button[data-action="open"]`);
+  const status = await reviewStatus(page);
+  assert(/^Review interrupted after [1-9]\d* of 13 positions \(deep/.test(status), `the cancelled review: ${status}`);
+  await page.select('#review-setting', 'quick');
+});
+
 // The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to take.
 function quietMoves(chess) {
   return chess.moves({ verbose: true }).filter((m) => {
