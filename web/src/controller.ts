@@ -3,6 +3,7 @@
 import { Chess, type Square } from 'chess.js';
 import { AnalysisSession } from './analysis.ts';
 import { GameModel } from './game.ts';
+import { importedGame } from './imported.ts';
 import { GameSession, type GameSearch } from './gamesession.ts';
 import { type MoveNote, pgnText } from './pgn.ts';
 import { evalCommand, nagText } from './review/annotate.ts';
@@ -14,7 +15,7 @@ import { type Claim, shortName } from './protocol.ts';
 import { START_FEN, capital, cannotMate, checkFen, isPromotion, other, playUci, scoreFor } from './rules.ts';
 import { loadGame, loadGames, saveGame, saveGames } from './saved.ts';
 import { type Settings, levelById, saveSettings } from './settings.ts';
-import type { Colour, Game, GameResult, SavedGame, Score, SearchInfo } from './types.ts';
+import type { Colour, Game, GameResult, SavedGame, SearchInfo } from './types.ts';
 import type { BootWorker } from './worker.ts';
 
 /** What the thinking panel shows: a title, and a search's report or a single move, from position `fen`. */
@@ -39,20 +40,6 @@ export interface ReviewView {
   moves: (MoveReview | null)[];
   summary: Record<Colour, SideSummary>;
   complete: boolean;
-}
-
-const IMPORTED_RESULTS: Record<Score, string> = {
-  '1-0': 'White won.',
-  '0-1': 'Black won.',
-  '1/2-1/2': 'The game was drawn.',
-  '*': 'The game was not finished.',
-};
-
-/** An ISO time from a PGN date ("2024.03.05"), at noon so that every time zone keeps the day; now if none. */
-function isoOfPgnDate(date: string | undefined): string {
-  const m = /^(\d{4})\.(\d{2})\.(\d{2})$/.exec(date ?? '');
-  const d = m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12) : new Date();
-  return Number.isNaN(d.getTime()) ? new Date().toISOString() : d.toISOString();
 }
 
 const newGameId = () => `${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}`;
@@ -411,22 +398,7 @@ export class Controller {
       this.redraw();
       return false;
     }
-    const { startFen, moves, tags } = read.game;
-    const chess = new Chess(startFen);
-    const score = (['1-0', '0-1', '1/2-1/2'].includes(tags.Result) ? tags.Result : '*') as Score;
-    const record: Game = {
-      id: newGameId(),
-      startFen: chess.fen(),
-      moves: moves.map((m) => ({ uci: m.uci, san: m.san, book: false })),
-      players: { kind: 'imported', white: tags.White ?? 'White', black: tags.Black ?? 'Black' },
-      control: '-',
-      level: 'full',
-      result: { result: score, text: IMPORTED_RESULTS[score], termination: 'normal' },
-      date: isoOfPgnDate(tags.Date),
-      orientation: 'white',
-      review: null,
-    };
-    const game = GameModel.of(record);
+    const game = GameModel.of(importedGame(read.game, newGameId()));
     if (!game) {
       this.pgnMessage = { text: 'This PGN cannot be read: its moves cannot be replayed. The game on the board stays.', kind: 'error' };
       this.redraw();
