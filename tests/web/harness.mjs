@@ -25,10 +25,13 @@ const TYPES = {
   '.pgn': 'application/x-chess-pgn',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; `extra` maps paths to HTML pages served beside it.
+// Serves `root` on 127.0.0.1 at a free port; `extra` maps paths to HTML pages served beside it. `served`
+// lists the path of every request, in order.
 export async function serve(root, extra = {}) {
+  const served = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    served.push(path);
     if (extra[path]) {
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(extra[path]);
       return;
@@ -51,6 +54,7 @@ export async function serve(root, extra = {}) {
   const { port } = server.address();
   return {
     url: `http://localhost:${port}/`,
+    served,
     close: () => new Promise((ok) => {
       server.closeAllConnections();
       server.close(ok);
@@ -137,4 +141,41 @@ export async function waitFor(check, what, timeout = 60000, every = 100) {
     if (Date.now() > end) throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
     await new Promise((ok) => setTimeout(ok, every));
   }
+}
+
+// Runs test cases ({ name, fn }) in order, printing "ok: NAME (seconds)" or "FAILED: NAME" with the
+// error; how many passed. After a failure onFailure(index) runs, and the run ends when it returns true
+// (for cases that build on one another).
+export async function runCases(cases, onFailure = () => false) {
+  let passed = 0;
+  for (const [index, c] of cases.entries()) {
+    const started = Date.now();
+    try {
+      await c.fn();
+      passed++;
+      console.log(`ok: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
+      if (await onFailure(index)) break;
+    }
+  }
+  return passed;
+}
+
+// The cases every browser test ends with, whatever its pages did: no request left this machine, and no
+// error reached a console.
+export function browserCases(browser) {
+  return [
+    {
+      name: 'no request to another host',
+      fn: () => {
+        const foreign = [...new Set(foreignRequests(browser.requests))];
+        assert(foreign.length === 0, `requests to other hosts:\n  ${foreign.join('\n  ')}`);
+      },
+    },
+    {
+      name: 'no error on the console',
+      fn: () => assert(browser.consoleErrors.length === 0, `errors on the console:\n  ${browser.consoleErrors.join('\n  ')}`),
+    },
+  ];
 }

@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { assert, foreignRequests, launch, requireWeb, serve, waitFor } from './harness.mjs';
+import { assert, foreignRequests, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
 const esbuild = requireWeb('esbuild');
@@ -132,7 +132,7 @@ test('a page bundled with esbuild from the installed package gets a legal "bestm
     assert(!why, why);
     const foreign = foreignRequests(browser.requests);
     assert(foreign.length === 0, `requests to other hosts: ${[...new Set(foreign)].join(' ')}`);
-    assert(browser.requests.some((u) => u.endsWith('/kelvo.wasm')), 'the worker did not load kelvo.wasm from beside it');
+    assert(server.served.includes('/kelvo.wasm'), 'the worker did not load kelvo.wasm from beside it');
     assert(browser.consoleErrors.length === 0, `errors on the console: ${browser.consoleErrors.join(' | ')}`);
   } finally {
     await browser.close();
@@ -142,16 +142,7 @@ test('a page bundled with esbuild from the installed package gets a legal "bestm
 
 let passed = 0;
 try {
-  for (const c of cases) {
-    try {
-      await c.fn();
-      passed++;
-      console.log(`ok: ${c.name}`);
-    } catch (e) {
-      console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
-      if (passed === 0) break; // nothing else can run without the installed package
-    }
-  }
+  passed = await runCases(cases, (index) => index === 0); // nothing else can run without the installed package
 } finally {
   rmSync(project, { recursive: true, force: true });
 }

@@ -3,7 +3,7 @@
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { assert, foreignRequests, launch, requireWeb, serve, waitFor } from './harness.mjs';
+import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
 
@@ -590,7 +590,6 @@ test('the page and its engine start with the server gone (offline)', async () =>
 // ---------------------------------------------------------------- running them
 
 const browser = await launch();
-let failed = 0;
 let passed = 0;
 try {
   server = await serve(webDir);
@@ -602,34 +601,11 @@ try {
   figures.unshift(`start-up on the first visit: ${await waitForEngineReady(page)} ms`);
   // Let the service worker take the files into its cache before the server can go away.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  for (const c of cases) {
-    const started = Date.now();
-    try {
-      await c.fn();
-      passed++;
-      console.log(`ok: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      failed++;
-      console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
-      await page.screenshot({ path: join(outDir, `failed-${cases.indexOf(c)}.png`) }).catch(() => {});
-      break; // the cases build on each other's state
-    }
-  }
-  const foreign = foreignRequests(browser.requests);
-  if (foreign.length) {
-    failed++;
-    console.log(`FAILED: requests to other hosts:\n  ${[...new Set(foreign)].join('\n  ')}`);
-  } else {
-    passed++;
-    console.log(`ok: no request to another host (${browser.requests.length} requests seen)`);
-  }
-  if (browser.consoleErrors.length) {
-    failed++;
-    console.log(`FAILED: errors on the console:\n  ${browser.consoleErrors.join('\n  ')}`);
-  } else {
-    passed++;
-    console.log('ok: no error on the console');
-  }
+  passed = await runCases(cases, async (index) => {
+    await page.screenshot({ path: join(outDir, `failed-${index}.png`) }).catch(() => {});
+    return true; // the cases build on each other's state
+  });
+  passed += await runCases(browserCases(browser));
 } finally {
   await browser.close();
   await server?.close().catch(() => {});
@@ -637,6 +613,6 @@ try {
 console.log('Figures (local server): the time from loading the page to the engine\'s first reply, and reviews:');
 for (const f of figures) console.log(`  ${f}`);
 // A case not reached after a failure counts as failed: nothing here is skipped.
-failed = cases.length + 2 - passed;
+const failed = cases.length + 2 - passed;
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

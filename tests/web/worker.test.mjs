@@ -1,7 +1,7 @@
 // The engine worker alone in a real browser, driven by messages as a web page embedding it drives it.
 // Usage: node tests/web/worker.test.mjs BUILD_WEB_DIR
 import { resolve } from 'node:path';
-import { assert, foreignRequests, launch, requireWeb, serve, waitFor } from './harness.mjs';
+import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
 
@@ -104,26 +104,7 @@ let passed = 0;
 try {
   page = await browser.browser.newPage();
   await page.goto(`${server.url}worker-test.html`, { waitUntil: 'load' });
-  for (const c of cases) {
-    try {
-      await c.fn();
-      passed++;
-      console.log(`ok: ${c.name}`);
-    } catch (e) {
-      console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
-    }
-  }
-  const foreign = foreignRequests(browser.requests);
-  if (foreign.length) console.log(`FAILED: requests to other hosts:\n  ${[...new Set(foreign)].join('\n  ')}`);
-  else {
-    passed++;
-    console.log(`ok: no request to another host (${browser.requests.length} requests seen)`);
-  }
-  if (browser.consoleErrors.length) console.log(`FAILED: errors on the console:\n  ${browser.consoleErrors.join('\n  ')}`);
-  else {
-    passed++;
-    console.log('ok: no error on the console');
-  }
+  passed = (await runCases(cases)) + (await runCases(browserCases(browser)));
 } finally {
   await browser.close();
   await server.close();
