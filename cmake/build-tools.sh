@@ -27,7 +27,7 @@ for tool in $missing; do
     compiler)
         echo "make: no C++20 compiler${compiler:+ ($compiler)}: install g++ (Debian/Ubuntu), gcc-c++ (Fedora), gcc (Arch) or llvm (Homebrew; or Xcode's command line tools)" ;;
     cmake)
-        echo "make: no cmake (3.20 or newer): install cmake (Debian/Ubuntu, Fedora, Arch, Homebrew)" ;;
+        echo "make: no cmake (3.21 or newer): install cmake (Debian/Ubuntu, Fedora, Arch, Homebrew)" ;;
     esac
 done >&2
 exit 1

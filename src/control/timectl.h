@@ -22,7 +22,7 @@ inline constexpr int MaxFixedSeconds = 1000000;
 // for noticing that the time is up, this many intervals between two clock readings (each as long as the one
 // just searched), and milliseconds for the answer once it is (unwinding, playing the move, the pipe).
 inline constexpr int FixedIntervalMargin = 2;
-inline constexpr int AnswerReserveMs = 20;
+inline constexpr int AnswerReserveMs = 50;
 // Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
 // (the root list, the output, the interface's latency) and for the nodes between two clock readings.
 inline constexpr int MoveReserve = 5;
