@@ -20,7 +20,9 @@ inline constexpr int DefaultFixedMoveTime = 1000;
 inline constexpr int MaxFixedSeconds = 1000000;
 // A fixed time a move is the time from the command to the move line, so the search keeps some of it back:
 // for noticing that the time is up, this many intervals between two clock readings (each as long as the one
-// just searched), and milliseconds for the answer once it is (unwinding, playing the move, the pipe).
+// just searched), and milliseconds for the answer once it is (unwinding, playing the move and the pipe take
+// well under one; the rest is for the scheduler, and for an interface that reads its clock late, as
+// xboard does by a few tens of milliseconds).
 inline constexpr int FixedIntervalMargin = 2;
 inline constexpr int AnswerReserveMs = 50;
 // Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
