@@ -73,6 +73,19 @@ class RecordedMatches(unittest.TestCase):
                 self.assertEqual(summary(report)[0], played)
                 self.assertEqual((report.faults, report.unplayed, report.opponent_failures), (faults, 0, []))
 
+    def test_xboard_opponent_crash_keeps_its_game_and_plays_the_rest_anew(self):
+        # Fairy-Max crashed on the engine's first move (Bxb7 in a position set up by edit): xboard
+        # could no longer write to it, scored the game for the engine and ended the match.
+        report = records.read_match(FIXTURES / "opponent-crash-xboard", 2, Control.parse("-tc 0:20 -inc 0 -mps 0"))
+        self.assertEqual(summary(report), ([(1, "white", "1-0", False)], []))
+        self.assertEqual(report.opponent_failures, ["{Error writing to second chess program}"])
+        self.assertEqual((report.faults, report.unplayed), ([], 1))
+        # The same words of the engine's own program are the engine's disconnection.
+        debug = (FIXTURES / "opponent-crash-xboard" / "debug.txt").read_text().replace("second chess", "first chess")
+        report = records.parse_debug(debug, 2, FIVE_SECONDS)
+        self.assertEqual(report.faults, [("disconnection", "{Error writing to first chess program}"),
+                                         ("unfinished", "1 of 2 games finished")])
+
     def test_refused_lines_in_either_protocol(self):
         # The engine refuses an illegal starting position: in xboard mode to xboard, in UCI mode to
         # polyglot. Its illegal move then ends the game, drawn for want of mating material.

@@ -152,6 +152,10 @@ def parse_debug(text, games, control, first_game=1):
                     finished += 1
                 if result not in RESULTS:
                     report.faults.append(("unfinished", rest))
+                elif re.search(r"second chess program|second engine", comment):
+                    # The opponent died (Fairy-Max crashes on some positions set up by edit): the game
+                    # stands as xboard scored it, and the match goes on with a fresh opponent.
+                    report.opponent_failures.append(comment)
                 elif re.search(r"first chess program|first engine", comment):
                     report.faults.append(("disconnection", comment))
                 elif "on time" in comment and result != "1/2-1/2":
