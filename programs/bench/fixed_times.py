@@ -10,11 +10,14 @@ are the minimum, median and maximum in milliseconds, and how many answers came a
 import argparse
 import os
 import statistics
-import subprocess
+import sys
 import tempfile
-import time
 
-SUITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'data', 'wac.epd')
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests')
+SUITE = os.path.join(TESTS, 'data', 'wac.epd')
+# The engine on pipes, as the library transcripts drive it.
+sys.path.insert(0, os.path.join(TESTS, 'library'))
+from transcripts import Engine  # noqa: E402
 # Each limit: its protocol, the commands that set it, the command that starts a search, the limit in ms.
 LIMITS = [
     ('uci', [], 'go movetime 1000', 1000),
@@ -29,50 +32,24 @@ def positions(count):
         return [' '.join(line.split()[:4]) + ' 0 1' for line in suite if line.strip()][:count]
 
 
-class Engine:
-    def __init__(self, program, folder):
-        self.process = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, bufsize=1)
-
-    def send(self, line):
-        self.process.stdin.write(line + '\n')
-        self.process.stdin.flush()
-
-    def until(self, prefix):
-        for line in self.process.stdout:
-            if line.startswith(prefix):
-                return line
-        raise RuntimeError(f'the engine ended before a line starting "{prefix}"')
-
-    def close(self):
-        self.send('quit')
-        self.process.wait(timeout=10)
-
-
 def measure(program, protocol, setting, start, fens):
     times = []
     with tempfile.TemporaryDirectory() as folder:
-        engine = Engine(program, folder)
+        engine = Engine([program], folder)
         if protocol == 'uci':
             engine.send('uci')
             engine.until('uciok')
         else:
-            engine.send('xboard')
-            engine.send('protover 2')
+            engine.send('xboard', 'protover 2')
             engine.until('feature done=1')
         for fen in fens:
             if protocol == 'uci':
-                engine.send('position fen ' + fen)
-                engine.send('isready')
+                engine.send('position fen ' + fen, 'isready')
                 engine.until('readyok')
             else:
-                for line in ['new', 'force', 'setboard ' + fen, *setting, f'ping {len(times)}']:
-                    engine.send(line)
+                engine.send('new', 'force', 'setboard ' + fen, *setting, f'ping {len(times)}')
                 engine.until('pong')
-            began = time.monotonic()
-            engine.send(start)
-            engine.until('bestmove' if protocol == 'uci' else 'move ')
-            times.append((time.monotonic() - began) * 1000)
+            times.append(engine.search(start, 'bestmove' if protocol == 'uci' else 'move ')[2])
         engine.close()
     return times
 
@@ -82,14 +59,13 @@ def round_trips(program, count=200):
     answer, beside the search."""
     times = []
     with tempfile.TemporaryDirectory() as folder:
-        engine = Engine(program, folder)
+        engine = Engine([program], folder)
         engine.send('uci')
         engine.until('uciok')
         for _ in range(count):
-            began = time.monotonic()
-            engine.send('isready')
-            engine.until('readyok')
-            times.append((time.monotonic() - began) * 1000)
+            began = engine.send('isready')
+            _, arrived = engine.until('readyok')
+            times.append((arrived - began) * 1000)
         engine.close()
     return times
 

@@ -112,7 +112,7 @@ static int ExpectedMovesLeft() { return std::max(ExpectedGameMoves - (gameMoveCo
 void ComputeTimeBudget() {
     if (timeMode == TimeModeFixed) {
         moveTimeBudget = fixedMoveTime;
-        clockCheckInterval = ClockCheckFixed;
+        clockCheckInterval = ClockCheckShort;
         return;
     }
     const bool session = timeMode == TimeModeSession;

@@ -7,10 +7,8 @@ inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the tim
 inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
 inline constexpr int TimeModeFixed = 3;      // fixed time per move
 
-// Nodes between two clock readings under a fixed time a move: the time ends inside a fraction of a
-// millisecond of searching on a fast machine.
-inline constexpr int ClockCheckFixed = 1000;
-// Nodes between two clock readings on a short budget: a longer interval could outrun the budget itself.
+// Nodes between two clock readings on a short budget, and under a fixed time a move, which must end inside
+// itself: a fraction of a millisecond of searching on a fast machine.
 inline constexpr int ClockCheckShort = 1000;
 // Budgets below this many centiseconds have the clock read every ClockCheckShort nodes.
 inline constexpr int ShortBudget = 50;

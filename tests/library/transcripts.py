@@ -70,8 +70,9 @@ class Engine:
         return lines, lines[-1].split()[1], (arrived - began) * 1000
 
     def close(self):
+        """Sends "quit"; the engine's exit status."""
         self.send('quit')
-        check(self.process.wait(timeout=10) == 0, 'the engine ends on "quit"')
+        return self.process.wait(timeout=10)
 
 
 def depths(lines):
@@ -102,7 +103,7 @@ def uci(command):
         lines, move, _ = engine.search('go wtime 60000 btime 60000 winc 500 binc 500', 'bestmove ')
         check(MOVE.match(move) and max(depths(lines)) > 4,
               f'go wtime 60000 ...: not stopped at depth 4 (depth {max(depths(lines))})')
-        engine.close()
+        check(engine.close() == 0, 'the engine ends on "quit"')
 
 
 def xboard(command):
@@ -128,7 +129,7 @@ def xboard(command):
         engine.send('undo', 'st 1.0')
         _, move, ms = engine.search('go', 'move ')
         check(MOVE.match(move) and 100 < ms < 1000, f'st 1.0: within the second, not ten ({ms:.0f} ms)')
-        engine.close()
+        check(engine.close() == 0, 'the engine ends on "quit"')
 
 
 def main():

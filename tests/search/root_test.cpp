@@ -157,7 +157,7 @@ TEST(RootSearch, ASearchCutShortPrintsNothingMore) {
         postThinking = true;
         uciMode = true;
         moveTimeBudget = interval > 0 ? 0 : 1 << 30;
-        clockCheckInterval = interval > 0 ? interval : ClockCheckFixed;
+        clockCheckInterval = interval > 0 ? interval : ClockCheckShort;
         const std::string output = OutputOf([] { Think(); });
         uciMode = false;
         return WithoutClockFigures(output);

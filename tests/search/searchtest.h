@@ -27,7 +27,7 @@ inline void PrepareSearch(std::string_view fen, int depth) {
     postThinking = false;
     timeMode = TimeModeFixed;
     moveTimeBudget = 1 << 30;
-    clockCheckInterval = ClockCheckFixed;
+    clockCheckInterval = ClockCheckShort;
     extraTimeAllowed = extraTimeInUse = false;
     depthLimited = depth > 0;
     depthLimit = depth;
