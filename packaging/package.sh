@@ -16,7 +16,7 @@ command=$1 build=$(realpath -m "$2")
 cd "$(dirname "$self")/.."
 PROGRAMS=(kelvo kelvo-book kelvo-tbgen)
 TABLEBASE_FILES=('*.ftw' '*.ftb' '*.bbw' '*.bbb')
-VERSION=$(sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' src/control/engine.h)
+VERSION=$(sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' src/control/version.h)
 
 if [ "$command" = zip ] || [ "$command" = test-zip ]; then
     arch=$(sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeSystem.cmake | head -1)

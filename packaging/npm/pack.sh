@@ -9,7 +9,7 @@ set -eu
 here=$(dirname "$(realpath "$0")")
 repo=$(realpath "$here/../..")
 build=$(realpath "$1") stage=$(realpath -m "$2") out=$(realpath -m "$3")
-version=$(sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' "$repo/src/control/engine.h")
+version=$(sed -n 's/.*EngineName = "Kelvo \([0-9.]*\)".*/\1/p' "$repo/src/control/version.h")
 rm -rf "$stage"
 mkdir -p "$stage/bin" "$out"
 install -m 644 "$build/kelvo.js" "$build/kelvo.wasm" "$build/book.bk" "$here/README.md" "$repo/COPYING" "$stage"

@@ -7,8 +7,8 @@
 #include "bench.h"
 #include "board/platform.h"
 #include "control/gamerecord.h"
-#include "control/xboard.h"
 #include "knowledge/book.h"
+#include "movegen/movetext.h"
 
 static constexpr const char* DefaultBook = "play/book.bk";
 static constexpr int ProbeRuns = 20000;

@@ -22,6 +22,7 @@ void BenchStartUp() { std::printf("start-up: measured by the Linux bench\n"); }
 
 #include "control/config.h"
 #include "eval/pawnev.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,6 @@
 
 #include "bench.h"
 #include "board/platform.h"
-#include "control/config.h"
 #include "control/fen.h"
 #include "knowledge/egtb.h"
 #include "movegen/captures.h"

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "control/engine.h"
-#include "control/gamerecord.h"
-#include "control/x.h"
+#include "control/tokens.h"
 #include "knowledge/book.h"
 #include "lines.h"
 #include "pgn.h"

@@ -1,4 +1,4 @@
-// The one board: definitions of the board state, the square names and the line writer.
+// The one board and the shared global state: their definitions, the square names and the line writer.
 #include "board/params.h"
 
 #include <string>
@@ -20,6 +20,31 @@ int fiftyCount[FiftyRows];
 std::uint64_t keyHistory[KeyHistorySize];
 int castleRightsPlies;
 int rootFifty;
+
+std::uint64_t PieceKeys[12][64];
+std::uint64_t EpKeys[64];
+std::uint32_t PawnKeysWhite[64], PawnKeysBlack[64];
+std::uint64_t SideKey;
+
+int gameMoves[GameMovesSize];
+int gameMoveCount = 1;
+
+bool xboardMode;
+bool uciMode;
+bool editMode;
+bool forceMode;
+bool postThinking;
+bool engineToMove;
+bool quitRequested;
+
+int timeMode;
+int moveTimeBudget;
+int clockCheckInterval;
+int halfTimeLeft;
+bool extraTimeAllowed;
+bool extraTimeInUse;
+bool depthLimited;
+int depthLimit;
 
 // clang-format off
 const std::array<std::string_view, 64> SquareNames = {

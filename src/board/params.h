@@ -1,4 +1,5 @@
-// The one board: shared types, the board bitboards, the per-ply records and the line writer.
+// The one board and the global state the floors above share: shared types, the board bitboards, the per-ply
+// records, the key tables, the protocol flags, the search limits and the line writer.
 #pragma once
 
 #include <array>
@@ -93,6 +94,55 @@ extern std::uint64_t keyHistory[KeyHistorySize];
 // position with the same key but other rights is another position to the arbiter of a repetition claim.
 extern int castleRightsPlies;
 extern int rootFifty;
+
+// The key tables, filled at start-up by InitKeys (search/hash.h) and read-only after: a key for each man
+// on each square, in PieceSets' order, for each en-passant square and for Black to move; the pawn keys of
+// the pawn hash.
+extern std::uint64_t PieceKeys[12][64];
+extern std::uint64_t EpKeys[64];
+extern std::uint32_t PawnKeysWhite[64], PawnKeysBlack[64];
+extern std::uint64_t SideKey;
+
+// The row of a man given by its signed piece code (white pawn 0 .. black king 11).
+inline constexpr int KindIndex(int pieceCode) {
+    return pieceCode > 0 ? KindRow(White, pieceCode) : KindRow(Black, -pieceCode);
+}
+
+// The game's moves, kept by the game record (control/gamerecord.h): move i of the game (from 1) at index
+// i - 1 as its from-to key; gameMoveCount is 1 + their number.
+inline constexpr int GameMovesSize = 800;
+extern int gameMoves[GameMovesSize];
+extern int gameMoveCount;
+
+// The protocol the host speaks and the modes it sets, written by the command interpreter (control/x.h).
+extern bool xboardMode;
+extern bool uciMode;
+extern bool editMode;
+extern bool forceMode;
+extern bool postThinking;
+// A command asked the engine to move; "quit" asked the main loop (control/engine.h) to end.
+extern bool engineToMove;
+extern bool quitRequested;
+
+// The limits of the next search, set by the time control (control/timectl.h) and the protocol commands.
+inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the time left
+inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
+inline constexpr int TimeModeFixed = 3;      // fixed time per move
+// A fixed time a move is the time from the command to the move line, so the search keeps some of it back:
+// for noticing that the time is up, this many intervals between two clock readings (each as long as the one
+// just searched), and milliseconds for the answer once it is (unwinding, playing the move and the pipe take
+// well under one; the rest is for the scheduler, and for an interface that reads its clock late, as
+// xboard does by a few tens of milliseconds).
+inline constexpr int FixedIntervalMargin = 2;
+inline constexpr int AnswerReserveMs = 50;
+extern int timeMode;
+extern int moveTimeBudget;      // centiseconds for the move being searched
+extern int clockCheckInterval;  // nodes
+extern int halfTimeLeft;        // centiseconds
+extern bool extraTimeAllowed;   // the search may raise its budget to halfTimeLeft on an aspiration failure
+extern bool extraTimeInUse;
+extern bool depthLimited;  // set with depthLimit by a depth command; caps the iterations
+extern int depthLimit;
 
 extern const std::array<std::string_view, 64> SquareNames;
 

@@ -1,6 +1,7 @@
 // The score scale: centipawns between the two mate scores, and the zones that tell mates apart.
 #pragma once
 
+#include "board/diagram.h"
 #include "board/params.h"
 
 // Every score lies within -MateScore .. MateScore; the side to move mated at ply p scores p - MateScore - 1.
@@ -21,3 +22,24 @@ inline constexpr int MateShowShift = ShownMate - 1 - MateScore;
 inline constexpr int MateBound = MateScore - 10 * (MaxPly + 1);
 // Shown scores beyond this are given as a count of moves to mate.
 inline constexpr int ShownMateZone = MateBound - 4 * (MaxPly + 1);
+
+// A won ending, before the pull toward the positions that win faster: a queen or rook against the
+// bare king, and the tablebase endings won without a known distance. Without it a pawn ending's
+// doubled passed-pawn terms would score a pawn on its seventh rank above the queen it becomes, and
+// the engine would not promote.
+inline constexpr int WonEnding = 1200;
+
+// How central a square is: the pawnless endings and the tablebase win scores drive the defending
+// king away from the middle with it.
+// clang-format off
+inline constexpr SquareTable KingCentrality = FromDiagram({
+     0,  5, 10, 15, 15, 10,  5,  0,
+     5, 10, 15, 20, 20, 15, 10,  5,
+    10, 15, 20, 25, 25, 20, 15, 10,
+    15, 20, 25, 30, 30, 25, 20, 15,
+    15, 20, 25, 30, 30, 25, 20, 15,
+    10, 15, 20, 25, 25, 20, 15, 10,
+     5, 10, 15, 20, 20, 15, 10,  5,
+     0,  5, 10, 15, 15, 10,  5,  0,
+});
+// clang-format on

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <string_view>
 
-#include "control/x.h"
+#include "control/tokens.h"
 #include "eval/pawnev.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 std::int64_t hashSizeUnits;
 int resignThreshold = 750;
 bool resignEnabled;
-std::string egtbPath = EngineFolderPath;
 
 // A file this short cannot hold the settings: it is replaced by the default file.
 static constexpr std::uintmax_t ShortestConfigFile = 111;

@@ -10,15 +10,10 @@ inline constexpr const char* ConfigFileName = "kelvo.cfg";
 extern std::int64_t hashSizeUnits;  // 32 bytes of transposition table each
 extern int resignThreshold;         // centipawns
 extern bool resignEnabled;
-extern std::string egtbPath;  // ends with a separator; EngineFolderPath alone is the working folder
-
-// The tablebase folder that stands for the engine's working folder.
-inline constexpr const char* EngineFolderPath = "\\";
-
 // Reads the file from the working folder (writing the default file first when it is missing or
 // too short), then sizes and allocates the transposition tables and the pawn hash.
 void ReadConfig();
 
-// Sets egtbPath to a folder from the file or the UCI option: nothing is the working folder, and a
+// Sets egtbPath (knowledge/egtb.h) to a folder from the file or the UCI option: nothing is the working folder, and a
 // folder without its closing separator ("\" or "/") gets a "\".
 void SetEgtbPath(std::string_view folder);

@@ -16,9 +16,6 @@
 #include "search/hash.h"
 #include "search/think.h"
 
-bool engineToMove;
-bool quitRequested;
-int resignCount;
 static std::string inputLine;
 std::string lastMoveText;
 

@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// The engine's name and version as the hosts are told them; the build takes the version from here.
-inline constexpr const char* EngineName = "Kelvo 4.13.1";
-
 // The seed of the programs and tests that must draw the same keys, and so search the same trees, in
 // every run. The engine itself seeds from the clock.
 inline constexpr std::uint32_t FixedSeed = 20261215;
 
-extern bool engineToMove;
-extern bool quitRequested;
-extern int resignCount;
 extern std::string lastMoveText;  // the engine's last move in coordinates, as "e7e8q"
 
 // The first steps of every start-up, in order: the precomputed tables, the random generator seeded,

@@ -4,10 +4,8 @@
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/init.h"
-#include "control/engine.h"
 #include "control/fen.h"
 #include "control/timectl.h"
-#include "control/x.h"
 #include "knowledge/book.h"
 #include "movegen/make.h"
 #include "movegen/move.h"
@@ -16,8 +14,7 @@
 
 GameRecordEntry gameRecord[GameRecordSize];
 int gameRecordTop = -1;
-int gameMoves[GameMovesSize];
-int gameMoveCount = 1;
+int resignCount;
 
 GameRecordEntry SavePosition(Side side) {
     GameRecordEntry entry;

@@ -15,13 +15,11 @@ struct GameRecordEntry {
 };
 
 inline constexpr int GameRecordSize = 513;
-inline constexpr int GameMovesSize = 800;
 
 extern GameRecordEntry gameRecord[GameRecordSize];
 extern int gameRecordTop;
-// Move i of the game (from 1) at index i - 1 as its from-to key; gameMoveCount is 1 + their number.
-extern int gameMoves[GameMovesSize];
-extern int gameMoveCount;
+// The engine's hopeless moves in a row, counted by the resignation rule; a new game starts it afresh.
+extern int resignCount;
 
 // The board position with side to move, with the clocks that go with it, and the way back to it
 // (side to move included).

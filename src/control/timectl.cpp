@@ -4,21 +4,12 @@
 #include <algorithm>
 
 #include "control/gamerecord.h"
-#include "control/x.h"
 
-int timeMode;
 int movesPerSession;
 int movesLeft;
 int fixedMoveTime;
 int timeIncrement;
 int timeLeft;
-int moveTimeBudget;
-int clockCheckInterval;
-int halfTimeLeft;
-bool extraTimeAllowed;
-bool extraTimeInUse;
-bool depthLimited;
-int depthLimit;
 int interfaceCost;
 
 // Extra time is granted only when half the clock is more than this many centiseconds.

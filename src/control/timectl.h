@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-inline constexpr int TimeModeSession = 0;    // movesPerSession moves in the time left
-inline constexpr int TimeModeIncrement = 1;  // the whole game on the clock
-inline constexpr int TimeModeFixed = 3;      // fixed time per move
+#include "board/params.h"  // the search limits this unit sets: timeMode, moveTimeBudget ...
 
 // Nodes between two clock readings on a short budget, and under a fixed time a move, which must end inside
 // itself: a fraction of a millisecond of searching on a fast machine.
@@ -16,30 +14,15 @@ inline constexpr int ShortBudget = 50;
 inline constexpr int DefaultFixedMoveTime = 1000;
 // A fixed time a move up to this many seconds: its centiseconds still fit the budget.
 inline constexpr int MaxFixedSeconds = 1000000;
-// A fixed time a move is the time from the command to the move line, so the search keeps some of it back:
-// for noticing that the time is up, this many intervals between two clock readings (each as long as the one
-// just searched), and milliseconds for the answer once it is (unwinding, playing the move and the pipe take
-// well under one; the rest is for the scheduler, and for an interface that reads its clock late, as
-// xboard does by a few tens of milliseconds).
-inline constexpr int FixedIntervalMargin = 2;
-inline constexpr int AnswerReserveMs = 50;
 // Centiseconds of the clock that no budget may touch: they pay for what a move costs beyond its search
 // (the root list, the output, the interface's latency) and for the nodes between two clock readings.
 inline constexpr int MoveReserve = 5;
 
-extern int timeMode;
 extern int movesPerSession;
 extern int movesLeft;
-extern int fixedMoveTime;       // centiseconds
-extern int timeIncrement;       // seconds
-extern int timeLeft;            // centiseconds on the engine's clock
-extern int moveTimeBudget;      // centiseconds for the move being searched
-extern int clockCheckInterval;  // nodes
-extern int halfTimeLeft;        // centiseconds
-extern bool extraTimeAllowed;   // the search may raise its budget to halfTimeLeft on an aspiration failure
-extern bool extraTimeInUse;
-extern bool depthLimited;  // set with depthLimit by a depth command; caps the iterations
-extern int depthLimit;
+extern int fixedMoveTime;  // centiseconds
+extern int timeIncrement;  // seconds
+extern int timeLeft;       // centiseconds on the engine's clock
 
 // Centiseconds the interface's clock charges each engine move beyond the engine's own time for it (drawing
 // the board, the pipes, the scheduler), estimated from the engine's recent moves; 0 until there is a

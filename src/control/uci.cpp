@@ -6,14 +6,15 @@
 #include <string>
 
 #include "control/config.h"
-#include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
-#include "control/x.h"
-#include "control/xboard.h"
+#include "control/tokens.h"
+#include "control/version.h"
 #include "eval/pawnev.h"
 #include "knowledge/book.h"
+#include "knowledge/egtb.h"
+#include "movegen/movetext.h"
 #include "search/hash.h"
 
 // The announced option ranges, in megabytes; values outside them are brought inside.

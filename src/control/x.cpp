@@ -3,43 +3,16 @@
 
 #include <string>
 
-#include "control/engine.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
+#include "control/tokens.h"
 #include "control/uci.h"
 #include "control/xboard.h"
 #include "eval/eval.h"
+#include "movegen/movetext.h"
 #include "movegen/perft.h"
 #include "search/hash.h"
 #include "tools/epd.h"
-
-bool xboardMode;
-bool uciMode;
-bool editMode;
-bool forceMode;
-bool postThinking;
-
-static constexpr std::size_t MaxArgumentLength = 100;
-
-std::string_view NextToken(std::string_view line, std::size_t start) {
-    if (start < 1 || start > line.size()) return {};
-    const std::string_view rest = line.substr(start - 1);
-    return rest.substr(0, rest.find(' '));
-}
-
-std::string_view RestOfLine(std::string_view line) {
-    const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos) return {};
-    return line.substr(space + 1, MaxArgumentLength);
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool IntegerArgument(std::string_view line, int& value) { return ParseInteger(TrimSpaces(RestOfLine(line)), value); }
 
 // The game position lives in row 1; the score is White's view whichever side is to move.
 static void EvalCommand() { WriteLine("Evaluation  " + std::to_string(Evaluate(White, 1, -MateScore, MateScore))); }

@@ -21,11 +21,4 @@ void PlaceEditMan(std::string_view word);
 void FinishEdit();
 void SetSideToMove(Side side);
 
-// A word of at most five characters beginning with a file letter and a rank digit.
-bool LooksLikeMove(std::string_view word);
-
-// The legal move of the side to move that a coordinate word names ("e2e4", "e7e8n"; a pawn reaching
-// the last rank without a letter becomes a queen), or 0.
-Move HostMove(std::string_view word);
-
 void OpponentMove(std::string_view word);

@@ -4,7 +4,7 @@
 #include "board/bitboards.h"
 #include "board/diagram.h"
 #include "board/init.h"
-#include "eval/eval.h"
+#include "eval/evalstate.h"
 
 // Scales in 64ths.
 static constexpr int ScaleDrawn = 0;

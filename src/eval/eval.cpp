@@ -10,15 +10,11 @@
 #include "board/diagram.h"
 #include "board/init.h"
 #include "eval/drawscale.h"
+#include "eval/evalstate.h"
 #include "eval/pawnev.h"
 #include "eval/pieces.h"
 #include "eval/safety.h"
 #include "knowledge/egtb.h"
-
-int mgScore, egScore;
-Square whiteKingSq, blackKingSq;
-Bitboard allPawns;
-int drawScaleWhite, drawScaleBlack;
 
 // clang-format off
 // King, bishop and knight against king: the defending king is driven to a corner of the bishop's colour.

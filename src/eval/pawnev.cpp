@@ -9,7 +9,7 @@
 #include "board/fuzzcaps.h"
 #include "board/init.h"
 #include "board/platform.h"
-#include "eval/eval.h"
+#include "eval/evalstate.h"
 #include "movegen/movebits.h"
 #include "search/see.h"
 

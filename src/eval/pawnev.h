@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/params.h"
-#include "eval/eval.h"
+#include "eval/evalstate.h"
 
 // One pawn configuration's cached structure score: 16 bytes, scores from White's point of view.
 struct PawnHashEntry {

@@ -9,7 +9,7 @@
 #include "board/bitboards.h"
 #include "board/diagram.h"
 #include "board/init.h"
-#include "eval/eval.h"
+#include "eval/evalstate.h"
 #include "eval/pawnev.h"
 #include "eval/safety.h"
 #include "movegen/movebits.h"

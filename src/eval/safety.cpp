@@ -7,7 +7,7 @@
 #include "board/bitboards.h"
 #include "board/diagram.h"
 #include "board/init.h"
-#include "eval/eval.h"
+#include "eval/evalstate.h"
 
 // clang-format off
 static constexpr SquareTable KingCentreEndgame = FromDiagram({

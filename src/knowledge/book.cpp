@@ -13,7 +13,6 @@
 #include "board/bitboards.h"
 #include "board/init.h"
 #include "board/platform.h"
-#include "control/gamerecord.h"
 #include "movegen/movebits.h"
 #include "movegen/movetext.h"
 #include "search/history.h"

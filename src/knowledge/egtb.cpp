@@ -10,10 +10,9 @@
 #include "board/diagram.h"
 #include "board/init.h"
 #include "board/platform.h"
-#include "control/config.h"
-#include "eval/eval.h"
 
 bool tablebasesPresent = false;
+std::string egtbPath = EngineFolderPath;
 
 // Sizes of one file of each kind: byte tables hold a byte per index, bit tables a bit.
 static constexpr int PawnlessByteBytes = PawnlessEntries3;

@@ -40,6 +40,12 @@ inline constexpr int TablebaseSignatureCount = 21;
 // Set once at start-up: the tablebase files are there to be probed.
 extern bool tablebasesPresent;
 
+// The tablebase folder that stands for the engine's working folder.
+inline constexpr const char* EngineFolderPath = "\\";
+// The tablebase folder, from the configuration file or the UCI option (control/config.h); it ends with a
+// separator, and EngineFolderPath alone is the working folder.
+extern std::string egtbPath;
+
 // The path of a file of the tablebase folder egtbPath: "\" alone (or nothing) is the working folder,
 // and both "\" and "/" separate folders.
 std::string TablebasePath(std::string_view fileName);

@@ -5,7 +5,6 @@
 #include "board/attacks.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
-#include "search/hash.h"
 
 // Which kinds slide along diagonals and which along ranks and files, as masks by kind.
 inline constexpr Bitboard DiagonalSliderMask[7] = {0, 0, 0, ~Bitboard{0}, 0, ~Bitboard{0}, 0};

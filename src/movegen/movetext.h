@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "board/params.h"
 #include "movegen/captures.h"
@@ -10,6 +11,13 @@
 
 // The move in coordinates, with a promotion's letter: "e2e4", "e7e8q".
 std::string MoveText(Move move);
+
+// A word of at most five characters beginning with a file letter and a rank digit.
+bool LooksLikeMove(std::string_view word);
+
+// The legal move of the side to move that a coordinate word names ("e2e4", "e7e8n"; a pawn reaching
+// the last rank without a letter becomes a queen), or 0.
+Move HostMove(std::string_view word);
 
 // The generated moves of side in the position at ply that satisfy matches and, with legalOnly, leave
 // its king safe, in generation order (captures first): how many there are, with the first of them in

@@ -15,11 +15,6 @@
 #include "search/history.h"
 #include "search/pv.h"
 
-std::uint64_t PieceKeys[12][64];
-std::uint64_t EpKeys[64];
-std::uint32_t PawnKeysWhite[64], PawnKeysBlack[64];
-std::uint64_t SideKey;
-
 static std::uint32_t Random16() { return static_cast<std::uint32_t>(RandomBelow(65536)); }
 
 static std::uint64_t Random64() {

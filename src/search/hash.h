@@ -4,17 +4,7 @@
 #include "board/params.h"
 #include "board/score.h"
 
-// The row of a man given by its signed piece code (white pawn 0 .. black king 11).
-inline constexpr int KindIndex(int pieceCode) {
-    return pieceCode > 0 ? KindRow(White, pieceCode) : KindRow(Black, -pieceCode);
-}
-
-extern std::uint64_t PieceKeys[12][64];
-extern std::uint64_t EpKeys[64];
-extern std::uint32_t PawnKeysWhite[64], PawnKeysBlack[64];
-extern std::uint64_t SideKey;
-
-// Fills the key tables from the pseudo-random generator, which must be seeded first.
+// Fills the key tables (board/params.h) from the pseudo-random generator, which must be seeded first.
 void InitKeys();
 
 // Key of the men on the board, with the given side to move and en-passant square (0 = none).

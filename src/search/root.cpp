@@ -5,7 +5,6 @@
 
 #include "board/attacks.h"
 #include "board/bitboards.h"
-#include "control/x.h"
 #include "knowledge/egtb.h"
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"

@@ -4,7 +4,6 @@
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "board/platform.h"
-#include "control/timectl.h"
 #include "eval/eval.h"
 #include "knowledge/egtb.h"
 #include "movegen/captures.h"

@@ -5,7 +5,6 @@
 
 #include "board/fuzzcaps.h"
 #include "board/platform.h"
-#include "control/timectl.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
 #include "search/hash.h"

@@ -7,8 +7,7 @@
 
 #include "board/bitboards.h"
 #include "control/fen.h"
-#include "control/timectl.h"
-#include "control/x.h"
+#include "control/tokens.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
 #include "search/search.h"

@@ -6,6 +6,7 @@
 
 #include "eval/pawnev.h"
 #include "helpers.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 // Runs ReadConfig in a fresh folder holding the given file text (none when null); the file afterwards.

@@ -3,6 +3,7 @@
 #include "../search/searchtest.h"
 #include "control/config.h"
 #include "control/gamerecord.h"
+#include "control/x.h"
 #include "movegen/move.h"
 #include "search/think.h"
 

@@ -1,13 +1,12 @@
 #include "control/uci.h"
 
 #include "board/bitboards.h"
-#include "control/config.h"
-#include "control/engine.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"
 #include "eval/pawnev.h"
 #include "helpers.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 TEST(Uci, Handshake) {

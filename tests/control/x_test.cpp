@@ -1,15 +1,6 @@
 #include "control/x.h"
 
-#include "control/engine.h"
 #include "helpers.h"
-
-TEST(Interpreter, NextTokenCountsFromOne) {
-    EXPECT_EQ(NextToken("epdtest wac.epd 5", 9), "wac.epd");
-    EXPECT_EQ(NextToken("epdtest wac.epd 5", 17), "5");
-    EXPECT_EQ(NextToken("epdtest wac.epd 5", 18), "");
-    EXPECT_EQ(NextToken("a  b", 2), "");
-    EXPECT_EQ(NextToken("abc", 0), "");
-}
 
 TEST(Interpreter, EmptyLinesKeepTheMoveFlagAndWordsClearIt) {
     InitEngineOnce();

@@ -1,7 +1,6 @@
 #include "control/xboard.h"
 
 #include "board/bitboards.h"
-#include "control/engine.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
 #include "control/x.h"

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "eval/eval.h"
+#include "eval/evalstate.h"
 #include "helpers.h"
 #include "search/hash.h"
 

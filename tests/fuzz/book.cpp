@@ -10,11 +10,11 @@
 #include "board/params.h"
 #include "boardcheck.h"
 #include "control/gamerecord.h"
-#include "control/xboard.h"
 #include "fuzzsupport.h"
 #include "knowledge/book.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
+#include "movegen/movetext.h"
 
 // Games the probes follow where the book offers no move: open games, a queen's pawn, castling, and an
 // en-passant capture and a promotion that a corrupt book line could also name.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/params.h"
 #include "control/engine.h"
 #include "control/x.h"
 #include "fuzzsupport.h"

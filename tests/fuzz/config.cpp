@@ -6,6 +6,7 @@
 #include "control/config.h"
 #include "eval/pawnev.h"
 #include "fuzzsupport.h"
+#include "knowledge/egtb.h"
 #include "search/hash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

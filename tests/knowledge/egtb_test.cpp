@@ -10,7 +10,6 @@
 
 #include "board/bitboards.h"
 #include "board/init.h"
-#include "control/config.h"
 #include "helpers.h"
 #include "search/root.h"
 #include "search/searchtest.h"

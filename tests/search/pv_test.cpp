@@ -1,8 +1,6 @@
 #include "search/pv.h"
 
 #include "control/gamerecord.h"
-#include "control/timectl.h"
-#include "control/x.h"
 #include "helpers.h"
 #include "movegen/make.h"
 #include "search/think.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "control/timectl.h"
-#include "control/x.h"
 #include "helpers.h"
 #include "movegen/make.h"
 #include "search/hash.h"

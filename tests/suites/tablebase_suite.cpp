@@ -12,7 +12,6 @@
 
 #include "board/bitboards.h"
 #include "board/init.h"
-#include "control/config.h"
 #include "control/fen.h"
 #include "control/gamerecord.h"
 #include "helpers.h"

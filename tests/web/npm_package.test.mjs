@@ -19,7 +19,7 @@ if (process.argv.length !== 4) {
 }
 const [packageDir, webDir] = process.argv.slice(2).map((path) => resolve(path));
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const version = readFileSync(join(repository, 'src/control/engine.h'), 'utf8').match(/EngineName = "Kelvo ([0-9.]+)"/)[1];
+const version = readFileSync(join(repository, 'src/control/version.h'), 'utf8').match(/EngineName = "Kelvo ([0-9.]+)"/)[1];
 const tarball = join(packageDir, `kelvo-${version}.tgz`);
 const signature = readFileSync(join(repository, 'src/tools/searchbench.h'), 'utf8').match(/ExpectedSignature = (\d+)/)[1];
 
