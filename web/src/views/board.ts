@@ -1,10 +1,10 @@
 // The board: chessground, set from the position shown, with the player's moves and the engine's arrow.
 import type { Square } from 'chess.js';
 import { Chess } from 'chess.js';
-import { Chessground } from 'chessground';
-import type { Api } from 'chessground/api';
-import type { DrawShape } from 'chessground/draw';
-import type { Key } from 'chessground/types';
+import { Chessground } from '@lichess-org/chessground';
+import type { Api } from '@lichess-org/chessground/api';
+import type { DrawShape } from '@lichess-org/chessground/draw';
+import type { Key } from '@lichess-org/chessground/types';
 import type { Controller } from '../controller.ts';
 import { legalDests, turnOf } from '../rules.ts';
 import { $ } from './dom.ts';
