@@ -23,16 +23,24 @@ test('a book file reads back as its lines, a byte that is no square ending its l
 });
 
 test("the book's moves after a game's moves carry the number of lines going on with each, most first", () => {
-  const book = readBook(bookFile(
-    ['e2e4', 'c7c5', 'g1f3'],
-    ['e2e4', 'e7e5', 'g1f3'],
-    ['e2e4', 'e7e5', 'f1c4'],
-    ['e2e4', 'e7e5', 'g1f3', 'b8c6'],
-    ['d2d4', 'd7d5'],
-  ));
+  const book = readBook(
+    bookFile(
+      ['e2e4', 'c7c5', 'g1f3'],
+      ['e2e4', 'e7e5', 'g1f3'],
+      ['e2e4', 'e7e5', 'f1c4'],
+      ['e2e4', 'e7e5', 'g1f3', 'b8c6'],
+      ['d2d4', 'd7d5'],
+    ),
+  );
   const after = (moves: string) => bookMoves(book, START_FEN, moves ? moves.split(' ') : []);
-  assert.deepEqual(after(''), [{ uci: 'e2e4', san: 'e4', weight: 4 }, { uci: 'd2d4', san: 'd4', weight: 1 }]);
-  assert.deepEqual(after('e2e4 e7e5'), [{ uci: 'g1f3', san: 'Nf3', weight: 2 }, { uci: 'f1c4', san: 'Bc4', weight: 1 }]);
+  assert.deepEqual(after(''), [
+    { uci: 'e2e4', san: 'e4', weight: 4 },
+    { uci: 'd2d4', san: 'd4', weight: 1 },
+  ]);
+  assert.deepEqual(after('e2e4 e7e5'), [
+    { uci: 'g1f3', san: 'Nf3', weight: 2 },
+    { uci: 'f1c4', san: 'Bc4', weight: 1 },
+  ]);
   assert.deepEqual(after('e2e4 e7e5 g1f3 b8c6'), [], 'every line has ended');
   assert.deepEqual(after('c2c4'), [], 'out of the book');
   assert.deepEqual(bookMoves(book, 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1', []), [], 'another start');

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { gameOpening, openingOf } from '../src/openings/openings.ts';
-import { START_FEN, replay } from '../src/rules.ts';
+import { replay, START_FEN } from '../src/rules.ts';
 
 const fensOf = (ucis: string) => replay(START_FEN, ucis.split(' '))!.fens;
 

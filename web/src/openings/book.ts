@@ -6,7 +6,7 @@
 // by a zero byte. A line goes on from a game when its first moves are the game's moves from the start
 // position; a byte that is no square's code ends a line as the zero does.
 import { Chess } from 'chess.js';
-import { START_FEN, playUci } from '../rules.ts';
+import { playUci, START_FEN } from '../rules.ts';
 
 export type BookLine = readonly string[];
 
@@ -41,7 +41,7 @@ export function readBook(bytes: Uint8Array): BookLine[] {
     const from = squareOf(bytes[pos]);
     const to = pos + 1 < bytes.length ? squareOf(bytes[pos + 1]) : null;
     if (!from || !to) ended = true;
-    if (!ended) line.push(from + to);
+    else if (!ended) line.push(from + to);
     pos += ended ? 1 : 2;
   }
   if (line.length) lines.push(line);

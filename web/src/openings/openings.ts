@@ -14,12 +14,13 @@ let table: Map<string, Opening> | null = null;
 function namedPositions(): Map<string, Opening> {
   if (table) return table;
   table = new Map();
+  const openings = OPENINGS.trim().split('\n');
   let eco = '';
   for (const line of POSITIONS.split('\n')) {
     if (!line) continue;
     const [key, code, opening, variation] = line.split('\t');
     eco = code || eco;
-    const name = OPENINGS[parseInt(opening, 36)];
+    const name = openings[parseInt(opening, 36)];
     table.set(key, { eco, name: variation ? `${name}: ${variation}` : name });
   }
   return table;
