@@ -13,7 +13,7 @@ export interface Setup {
 export const START_BOARD = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';
 export const EMPTY_BOARD = '8/8/8/8/8/8/8/8';
 
-export const CASTLING_RIGHTS = ['K', 'Q', 'k', 'q'] as const;
+const CASTLING_RIGHTS = ['K', 'Q', 'k', 'q'] as const;
 
 /** The squares a right needs: the king's, then the rook's, as index in a FEN's order (a8 = 0 .. h1 = 63). */
 const HOMES: Record<(typeof CASTLING_RIGHTS)[number], [number, string, number, string]> = {

@@ -6,7 +6,7 @@ import type { Api } from '@lichess-org/chessground/api';
 import { dragNewPiece } from '@lichess-org/chessground/drag';
 import type { Color, MouchEvent, Role } from '@lichess-org/chessground/types';
 import type { Colour } from '../colour.ts';
-import { type CASTLING_RIGHTS, EMPTY_BOARD, possibleCastling, type Setup, START_BOARD, setupFen, setupOf } from '../editor/setup.ts';
+import { EMPTY_BOARD, possibleCastling, type Setup, START_BOARD, setupFen, setupOf } from '../editor/setup.ts';
 import { $, setText } from './dom.ts';
 
 export interface EditorActions {
