@@ -1,12 +1,18 @@
 // Time controls, strength levels and the player's settings, kept in the browser's storage.
+
+import type { Colour } from './colour.ts';
 import type { Setting } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
-import type { Colour, TimeControl } from './types.ts';
+import type { TimeControl } from './types.ts';
 
 // Minutes + increment in seconds, as chess sites name them. The engine counts increments in whole seconds.
 const clock = (id: string, group: string, base: number, inc: number): TimeControl => ({ id, group, kind: 'clock', base, inc });
-const perMove = (seconds: number): TimeControl =>
-  ({ id: `move${seconds}`, group: 'Time per move (no clock for you)', kind: 'move', seconds });
+const perMove = (seconds: number): TimeControl => ({
+  id: `move${seconds}`,
+  group: 'Time per move (no clock for you)',
+  kind: 'move',
+  seconds,
+});
 
 export const CONTROLS: TimeControl[] = [
   clock('0.25+0', 'Bullet', 15, 0),

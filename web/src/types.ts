@@ -1,7 +1,6 @@
 // The page's shared data: sides, time controls, the game as it is kept, and the engine's search reports.
+import type { Colour } from './colour.ts';
 import type { SavedReview } from './review/types.ts';
-
-export type Colour = 'white' | 'black';
 
 /** A time control: a fixed time for each of the engine's moves (the player has no clock), or a base time
  * for the whole game plus an increment for each move, both in seconds. */
@@ -17,11 +16,11 @@ export interface MoveRecord {
   book: boolean;
 }
 
-export type Score = '1-0' | '0-1' | '1/2-1/2' | '*';
+export type Outcome = '1-0' | '0-1' | '1/2-1/2' | '*';
 export type Termination = 'normal' | 'time forfeit' | 'abandoned';
 
 export interface GameResult {
-  result: Score;
+  result: Outcome;
   text: string;
   termination: Termination;
 }

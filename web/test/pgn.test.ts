@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { Chess } from 'chess.js';
 import { pgnText } from '../src/pgn.ts';
-import { START_FEN, replay } from '../src/rules.ts';
+import { replay, START_FEN } from '../src/rules.ts';
 import type { Game } from '../src/types.ts';
 
 function gameOf(startFen: string, sans: string[], result: Game['result']): Game {
@@ -12,24 +12,50 @@ function gameOf(startFen: string, sans: string[], result: Game['result']): Game 
     return { uci: m.from + m.to + (m.promotion ?? ''), san: m.san, book: false };
   });
   return {
-    id: 'g', startFen, moves, players: { kind: 'engine', human: 'white' }, control: '3+2', level: 'full', result,
-    date: '2026-03-04T10:00:00.000Z', orientation: 'white', review: null,
+    id: 'g',
+    startFen,
+    moves,
+    players: { kind: 'engine', human: 'white' },
+    control: '3+2',
+    level: 'full',
+    result,
+    date: '2026-03-04T10:00:00.000Z',
+    orientation: 'white',
+    review: null,
   };
 }
 
 test('the PGN reads back: tags, moves, result, marks and comments', () => {
   const sans = ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4', 'Nf6', 'Qxf7#'];
   const game = gameOf(START_FEN, sans, { result: '1-0', text: 'Checkmate. White wins.', termination: 'normal' });
-  const text = pgnText(game, 'Player', 'Kelvo 4.13.1', (ply) => (ply === 6 ? { nag: '$4', comment: '[%eval #1]' } : { comment: '[%eval 0.25]' }));
+  const text = pgnText(game, 'Player', 'Kelvo 4.13.1', (ply) =>
+    ply === 6 ? { nag: '$4', comment: '[%eval #1]' } : { comment: '[%eval 0.25]' },
+  );
   const parsed = new Chess();
   parsed.loadPgn(text);
   assert.deepEqual(parsed.history(), sans);
   assert.deepEqual(
     { ...parsed.getHeaders() },
-    { Event: 'Casual game', Site: 'Kelvo in the browser', Date: '2026.03.04', Round: '-', White: 'Player', Black: 'Kelvo 4.13.1', Result: '1-0', TimeControl: '180+2', Termination: 'normal' },
+    {
+      Event: 'Casual game',
+      Site: 'Kelvo in the browser',
+      Date: '2026.03.04',
+      Round: '-',
+      White: 'Player',
+      Black: 'Kelvo 4.13.1',
+      Result: '1-0',
+      TimeControl: '180+2',
+      Termination: 'normal',
+    },
   );
-  assert.match(text.replace(/\s+/g, ' '), /3\. Bc4 \{ \[%eval 0\.25\] \} 3\.\.\. Nf6 \$4 \{ \[%eval #1\] \} 4\. Qxf7# \{ \[%eval 0\.25\] Checkmate\. White wins\. \} 1-0 $/);
-  assert.ok(text.split('\n').every((line) => line.length <= 80), 'a line is longer than 80 characters');
+  assert.match(
+    text.replace(/\s+/g, ' '),
+    /3\. Bc4 \{ \[%eval 0\.25\] \} 3\.\.\. Nf6 \$4 \{ \[%eval #1\] \} 4\. Qxf7# \{ \[%eval 0\.25\] Checkmate\. White wins\. \} 1-0 $/,
+  );
+  assert.ok(
+    text.split('\n').every((line) => line.length <= 80),
+    'a line is longer than 80 characters',
+  );
 });
 
 test('a game from a set-up position with Black to move, unfinished, no notes', () => {
@@ -40,6 +66,12 @@ test('a game from a set-up position with Black to move, unfinished, no notes', (
   assert.match(text, /\n\n30\.\.\. Kd7 31\. e4 Ke6 \*\n$/);
   const parsed = new Chess();
   parsed.loadPgn(text);
-  assert.equal(parsed.fen(), replay(fen, game.moves.map((m) => m.uci))!.chess.fen());
+  assert.equal(
+    parsed.fen(),
+    replay(
+      fen,
+      game.moves.map((m) => m.uci),
+    )!.chess.fen(),
+  );
   assert.equal(parsed.getHeaders().Result, '*');
 });

@@ -1,5 +1,5 @@
 // The whole page drawn from the controller: the one redraw, and the clocks' ten-a-second update.
-import type { Controller } from '../controller.ts';
+import type { RootController } from '../controllers/root.ts';
 import { BoardView } from './board.ts';
 import { renderGames, renderPasteMessage, renderPromotion } from './dialogs.ts';
 import { $ } from './dom.ts';
@@ -13,7 +13,7 @@ export class PageView {
   readonly board: BoardView;
   readonly graph: GraphView;
 
-  constructor(private readonly ctrl: Controller) {
+  constructor(private readonly ctrl: RootController) {
     this.board = new BoardView((from, to) => ctrl.boardMove(from, to));
     this.graph = new GraphView(ctrl, (ply) => ctrl.setView(ply));
   }
