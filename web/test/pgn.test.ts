@@ -2,6 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { Chess } from 'chess.js';
 import { pgnText } from '../src/pgn.ts';
+import { annotatedPgn } from '../src/review/annotate.ts';
+import type { PositionResult } from '../src/review/types.ts';
 import { replay, START_FEN } from '../src/rules.ts';
 import type { Game } from '../src/types.ts';
 
@@ -74,4 +76,31 @@ test('a game from a set-up position with Black to move, unfinished, no notes', (
     )!.chess.fen(),
   );
   assert.equal(parsed.getHeaders().Result, '*');
+});
+
+test('a reviewed game’s PGN: the score after each move, and the judgement of the moves that lost', () => {
+  const sans = ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4', 'Nf6', 'Qxf7#'];
+  const game = gameOf(START_FEN, sans, { result: '1-0', text: 'Checkmate. White wins.', termination: 'normal' });
+  const cp = (v: number): PositionResult => ({ score: { kind: 'cp', cp: v }, best: null, line: [] });
+  game.review = {
+    version: 1,
+    setting: 'quick',
+    positions: [
+      cp(20),
+      cp(30),
+      cp(25),
+      cp(10),
+      cp(15),
+      // Nf6 lets the mate in: a blunder; Qxf7# is the best move, with no score on the board.
+      { score: { kind: 'cp', cp: 0 }, best: 'g7g6', line: [] },
+      { score: { kind: 'mate', moves: 1, winner: 'white' }, best: 'h5f7', line: ['Qxf7#'] },
+      { score: { kind: 'mate', moves: 0, winner: 'white' }, best: null, line: [] },
+    ],
+  };
+  const text = annotatedPgn(game, 'Player', 'Kelvo').replace(/\s+/g, ' ');
+  assert.match(text, /1\. e4 \{ \[%eval 0\.30\] \} 1\.\.\. e5 \{ \[%eval 0\.25\] \}/);
+  assert.match(text, /3\.\.\. Nf6 \$4 \{ \[%eval #1\] \} 4\. Qxf7# \{ Checkmate\. White wins\. \} 1-0 $/);
+  assert.equal((text.match(/\$\d/g) ?? []).length, 1, 'only the blunder is marked');
+  game.review = null;
+  assert.equal(annotatedPgn(game, 'Player', 'Kelvo'), pgnText(game, 'Player', 'Kelvo'));
 });
