@@ -36,7 +36,7 @@ export function wireEvents(ctrl: RootController): void {
     if (button) ctrl.promote(button.dataset.piece || null);
   });
   click('btn-takeback', () => ctrl.play.takeBack());
-  click('btn-flip', () => ctrl.flip());
+  click('btn-flip', () => ctrl.play.flip());
   click('btn-resign', () => ctrl.play.resign());
 
   const seconds = $<HTMLSelectElement>('analyse-seconds');

@@ -13,7 +13,7 @@ import { loadGame, loadGames, saveGame, saveGames } from '../saved.ts';
 import { levelById, type Settings } from '../settings.ts';
 import type { Game, GameResult, SavedGame } from '../types.ts';
 import type { BootWorker, EngineFactory } from '../worker.ts';
-import type { BoardInput, RootController } from './root.ts';
+import { type BoardInput, NO_MESSAGE, type RootController } from './root.ts';
 
 export const newGameId = (): string => `${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}`;
 
@@ -127,7 +127,7 @@ export class PlayController implements BoardInput {
 
   newGame(colour: Settings['colour'], control: string, level: string): void {
     this.root.setSettings({ colour, control, level });
-    this.root.fenMessage = { text: '', kind: '' };
+    this.root.fenMessage = NO_MESSAGE;
     this.startGame(START_FEN);
   }
 

@@ -116,10 +116,6 @@ export class RootController {
     this.redraw();
   }
 
-  flip(): void {
-    this.play.flip();
-  }
-
   /** Stops the game's search and any analysis; a review goes on. */
   stopEngines(): void {
     this.play.stopEngine();
