@@ -1,5 +1,6 @@
-// The page's shared data: sides, time controls, the game as it is kept, and the engine's search reports.
+// The page's shared data: time controls, the game as it is kept, and the engine's search reports.
 import type { Colour } from './colour.ts';
+import type { Lessons } from './learn/lessons.ts';
 import type { SavedReview } from './review/types.ts';
 
 /** A time control: a fixed time for each of the engine's moves (the player has no clock), or a base time
@@ -41,6 +42,8 @@ export interface Game {
   date: string;
   orientation: Colour;
   review: SavedReview | null;
+  /** What came of the exercises made from the review's mistakes, by ply (absent before any). */
+  lessons?: Lessons;
 }
 
 /** Milliseconds left on each clock. */
