@@ -15,6 +15,9 @@ const click = (id: string, action: () => void) => $(id).addEventListener('click'
 const KEYS: Record<string, (ctrl: RootController) => void> = {
   ArrowLeft: (ctrl) => ctrl.setView(ctrl.shownPly - 1),
   ArrowRight: (ctrl) => ctrl.setView(ctrl.shownPly + 1),
+  Home: (ctrl) => ctrl.setView(0),
+  End: (ctrl) => ctrl.setView(ctrl.game.plies),
+  f: (ctrl) => ctrl.play.flip(),
 };
 
 export function wireEvents(ctrl: RootController): void {
@@ -27,8 +30,10 @@ export function wireEvents(ctrl: RootController): void {
   click('nav-next', () => ctrl.setView(ctrl.shownPly + 1));
   click('nav-last', () => ctrl.setView(ctrl.game.plies));
   document.addEventListener('keydown', (e) => {
-    if ((e.target as Element).closest('input, select, textarea, dialog')) return;
-    KEYS[e.key]?.(ctrl);
+    const action = KEYS[e.key];
+    if (!action || e.ctrlKey || e.metaKey || e.altKey || (e.target as Element).closest('input, select, textarea, dialog')) return;
+    e.preventDefault();
+    action(ctrl);
   });
 
   $('promotion').addEventListener('click', (e) => {
@@ -64,11 +69,16 @@ export function wireEvents(ctrl: RootController): void {
     ctrl.play.newGame(colour, $<HTMLSelectElement>('new-control').value, $<HTMLSelectElement>('new-level').value);
   });
   click('btn-about', openAbout);
+  click('btn-sound', () => ctrl.toggleSound());
 
   click('btn-review', () => ctrl.review.start());
   click('btn-review-cancel', () => ctrl.review.cancel());
   const setting = $<HTMLSelectElement>('review-setting');
   setting.addEventListener('change', () => ctrl.review.setSetting(setting.value as Setting));
+  click('btn-learn', () => ctrl.learning.start());
+  click('btn-learn-show', () => ctrl.learning.show());
+  click('btn-learn-next', () => ctrl.learning.next());
+  click('btn-learn-stop', () => ctrl.learning.stop());
   click('btn-paste-pgn', openPaste);
   $('pgn-form').addEventListener('submit', (e) => {
     e.preventDefault();

@@ -21,6 +21,14 @@ setInterval(() => {
   if (!ctrl.game.over && ctrl.game.clock.running) ctrl.play.persist();
 }, 1000);
 
+// The engine's book, for the book's moves in the analysis panel, once the page is up.
+addEventListener('load', () => {
+  fetch('book.bk')
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject()))
+    .then((bytes) => ctrl.analysis.setBook(new Uint8Array(bytes)))
+    .catch(() => {});
+});
+
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.register('sw.js').catch(() => {});
 }

@@ -2,6 +2,7 @@
 // is damaged gives null, and one of the earlier version is brought up to date.
 
 import type { Colour } from './colour.ts';
+import { readLessons } from './learn/lessons.ts';
 import { readReview } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
 import type { ClockTimes, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
@@ -64,6 +65,7 @@ export function readSavedGame(v: unknown): SavedGame | null {
     orientation: v.orientation,
     // A review that cannot be read is dropped, and the game kept without it.
     review: readReview(v.review, moves.length),
+    ...(v.lessons !== undefined && { lessons: readLessons(v.lessons, moves.length) }),
     clock: { white: clock.white, black: clock.black } satisfies ClockTimes,
   };
 }

@@ -68,15 +68,18 @@ export interface Settings {
   level: string;
   analyseSeconds: string;
   reviewSetting: Setting;
+  /** Moves make their sounds. */
+  sound: boolean;
 }
 
 const SETTINGS_KEY = 'kelvo.settings';
-const DEFAULTS: Settings = { colour: 'white', control: '5+3', level: 'full', analyseSeconds: '3', reviewSetting: 'quick' };
+const DEFAULTS: Settings = { colour: 'white', control: '5+3', level: 'full', analyseSeconds: '3', reviewSetting: 'quick', sound: true };
 
 export function loadSettings(): Settings {
   const stored = readStored(SETTINGS_KEY);
   const settings: Settings = { ...DEFAULTS, ...(stored && typeof stored === 'object' ? stored : {}) };
   if (settings.reviewSetting !== 'quick' && settings.reviewSetting !== 'deep') settings.reviewSetting = DEFAULTS.reviewSetting;
+  if (typeof settings.sound !== 'boolean') settings.sound = DEFAULTS.sound;
   return settings;
 }
 

@@ -54,7 +54,10 @@ test('a move is accepted when it is the best one, or loses less than 0.05 of win
 test('results are counted, the next open exercise is found round the list, and a kept record is read with care', () => {
   const exercises = [3, 9, 15].map((ply) => ({ ply, mover: 'white' as const, judgement: 'blunder' as const, best: 'a2a3' }));
   const lessons = readLessons({ 3: 'solved', 9: 'shown', 20: 'solved', 15: 'won', x: 'solved' }, 16);
-  assert.deepEqual(lessons, { 3: 'solved', 9: 'shown' });
+  assert.deepEqual(Object.entries(lessons), [
+    ['3', 'solved'],
+    ['9', 'shown'],
+  ]);
   assert.equal(solvedCount(exercises, lessons), 1);
   assert.equal(nextOpen(exercises, lessons, 0), 2);
   assert.equal(nextOpen(exercises, { ...lessons, 15: 'solved' }, 1), -1);

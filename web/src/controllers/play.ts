@@ -8,12 +8,21 @@ import type { Claim } from '../protocol.ts';
 import { claimResult, engineResignsResult, flagResult, illegalMoveResult, resignResult } from '../results.ts';
 import { annotatedPgn } from '../review/annotate.ts';
 import type { PositionResult } from '../review/types.ts';
-import { cannotMate, checkFen, playUci, START_FEN } from '../rules.ts';
+import { cannotMate, checkFen, fenFields, playUci, START_FEN } from '../rules.ts';
 import { loadGame, loadGames, saveGame, saveGames } from '../saved.ts';
 import { levelById, type Settings } from '../settings.ts';
+import { soundOf } from '../sound.ts';
 import type { Game, GameResult, SavedGame } from '../types.ts';
 import type { BootWorker, EngineFactory } from '../worker.ts';
 import { type BoardInput, NO_MESSAGE, type RootController } from './root.ts';
+
+/** A position a game can start from: its FEN, or why it cannot. */
+export function playablePosition(text: string): { fen: string } | { error: string } {
+  const checked = checkFen(text);
+  if (checked.error !== undefined) return { error: `Not a legal position: ${checked.error}.` };
+  if (checked.chess.moves().length === 0) return { error: 'This position is already over: the side to move has no legal move.' };
+  return { fen: checked.fen };
+}
 
 export const newGameId = (): string => `${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}`;
 
@@ -106,9 +115,9 @@ export class PlayController implements BoardInput {
     this.show(game);
   }
 
-  startGame(startFen: string): void {
-    const { colour, control, level } = this.root.settings;
-    const human: Colour = colour === 'random' ? (Math.random() < 0.5 ? 'white' : 'black') : colour;
+  /** A new game from a position, the player at the side chosen in the settings or at `human`. */
+  startGame(startFen: string, human = this.chosenColour()): void {
+    const { control, level } = this.root.settings;
     const record: Game = {
       id: newGameId(),
       startFen,
@@ -125,6 +134,11 @@ export class PlayController implements BoardInput {
     this.replace(GameModel.of(record)!);
   }
 
+  private chosenColour(): Colour {
+    const { colour } = this.root.settings;
+    return colour === 'random' ? (Math.random() < 0.5 ? 'white' : 'black') : colour;
+  }
+
   newGame(colour: Settings['colour'], control: string, level: string): void {
     this.root.setSettings({ colour, control, level });
     this.root.fenMessage = NO_MESSAGE;
@@ -133,20 +147,25 @@ export class PlayController implements BoardInput {
 
   /** Sets up a position typed in as a FEN; a position that cannot be played is refused and the game kept. */
   setUp(text: string): void {
-    const checked = checkFen(text);
-    if (checked.error !== undefined) {
-      this.root.fenMessage = { text: `Not a legal position: ${checked.error}. The game on the board goes on.`, kind: 'error' };
-    } else if (checked.chess.moves().length === 0) {
-      this.root.fenMessage = {
-        text: 'This position is already over: the side to move has no legal move. The game on the board goes on.',
-        kind: 'error',
-      };
-    } else {
-      this.root.fenMessage = { text: 'Position set up.', kind: 'ok' };
-      this.startGame(checked.fen);
+    const position = playablePosition(text);
+    if ('error' in position) {
+      this.root.fenMessage = { text: `${position.error} The game on the board goes on.`, kind: 'error' };
+      this.root.redraw();
       return;
     }
-    this.root.redraw();
+    this.root.fenMessage = { text: 'Position set up.', kind: 'ok' };
+    this.startGame(position.fen);
+  }
+
+  /** A position made in the board editor, played from with the player at the side to move, or analysed
+   * there; the reason when it is refused, as for a FEN typed in. */
+  fromEditor(fen: string, then: 'play' | 'analyse'): string | null {
+    const position = playablePosition(fen);
+    if ('error' in position) return position.error;
+    this.root.fenMessage = { text: 'Position set up.', kind: 'ok' };
+    this.startGame(position.fen, fenFields(position.fen).turn);
+    if (then === 'analyse') this.root.analysis.analyse(Number(this.root.settings.analyseSeconds));
+    return null;
   }
 
   /** Puts an earlier game back on the board; false if it cannot be read. */
@@ -179,6 +198,7 @@ export class PlayController implements BoardInput {
   // A move has been played on the game's position: record it, and let the engine answer.
   private moved(move: NonNullable<ReturnType<typeof playUci>>, book: boolean): void {
     this.game.recordMove(move, book);
+    this.root.sound(soundOf(move, this.game.over));
     this.root.viewPly = null;
     this.root.arrow = null;
     if (this.game.over) this.session.stop();
@@ -189,6 +209,7 @@ export class PlayController implements BoardInput {
 
   private finish(result: GameResult): void {
     this.game.finish(result);
+    this.root.sound('end');
     this.session.stop();
     this.persist();
     this.root.redraw();
@@ -256,6 +277,7 @@ export class PlayController implements BoardInput {
 
   private engineInfo(): void {
     const search = this.session.thinking!;
+    this.root.searched(search.fen, search.info!);
     this.root.panel = { ...this.root.panel, fen: search.fen, info: search.info, line: search.info!.pv, note: '' };
     this.root.redraw();
   }

@@ -97,7 +97,10 @@ export class ReviewController {
     const { game } = this.root;
     const { record } = game;
     const setting = this.root.settings.reviewSetting;
-    if (record.review?.setting !== setting || isComplete(record.review)) record.review = freshReview(setting, record.moves.length);
+    if (record.review?.setting !== setting || isComplete(record.review)) {
+      record.review = freshReview(setting, record.moves.length);
+      delete record.lessons; // the exercises of the review before
+    }
     this.error = null;
     this.root.play.persist();
     this.session.start(record.id, game.fens, record.review);

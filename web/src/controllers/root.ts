@@ -1,16 +1,20 @@
 // The page's one owner of state. The root holds what every job shares (the game on the board, the ply
 // shown, the thinking panel, the engine's state, the messages) and one controller for each job: play,
-// analysis and review. Views read the root and its controllers and render; events call their methods,
+// analysis, review and learning. Views read the root and its controllers and render; events call their methods,
 // and each change ends in one redraw.
 import type { Chess, Square } from 'chess.js';
 import type { Colour } from '../colour.ts';
 import type { GameModel } from '../game.ts';
 import { shortName } from '../protocol.ts';
-import { isPromotion } from '../rules.ts';
+import { whiteEvaluation } from '../review/runner.ts';
+import type { Evaluation } from '../review/types.ts';
+import { fenFields, isPromotion } from '../rules.ts';
 import { type Settings, saveSettings } from '../settings.ts';
+import { MoveSounds, type SoundKind } from '../sound.ts';
 import type { SearchInfo } from '../types.ts';
 import type { BootWorker, EngineFactory } from '../worker.ts';
 import { AnalysisController } from './analysis.ts';
+import { LearningController } from './learning.ts';
 import { PlayController } from './play.ts';
 import { ReviewController } from './review.ts';
 
@@ -50,6 +54,7 @@ export class RootController {
   readonly play: PlayController;
   readonly analysis: AnalysisController;
   readonly review: ReviewController;
+  readonly learning: LearningController;
 
   /** The game on the board (put there by play.show). */
   game!: GameModel;
@@ -66,6 +71,9 @@ export class RootController {
   fenMessage: Message = NO_MESSAGE;
   /** The FEN field has been typed in since the game began: it no longer follows the board. */
   fenEdited = false;
+  /** The latest search's score of a position of the game on the board, White's view. */
+  lastSearch: { fen: string; score: Evaluation } | null = null;
+  private readonly sounds = new MoveSounds();
   /** The engine as it introduced itself, and when its first reply came. */
   readonly engine = { name: null as string | null, readyMs: null as number | null, error: null as string | null };
 
@@ -79,6 +87,7 @@ export class RootController {
     this.play = new PlayController(this, engines.engine, engines.boot);
     this.analysis = new AnalysisController(this, engines.engine);
     this.review = new ReviewController(this, engines.engine);
+    this.learning = new LearningController(this, engines.engine);
     this.input = this.play;
   }
 
@@ -106,6 +115,9 @@ export class RootController {
 
   /** Called by play when a game is put on the board: the view goes back to following it. */
   gameShown(): void {
+    this.learning.leave();
+    this.input = this.play;
+    this.lastSearch = null;
     this.viewPly = null;
     this.arrow = null;
     this.promotion = null;
@@ -120,6 +132,33 @@ export class RootController {
   stopEngines(): void {
     this.play.stopEngine();
     this.analysis.stop();
+  }
+
+  /** A search's report on a position of the game, from the game's engine or the analysis. */
+  searched(fen: string, info: SearchInfo): void {
+    const score = whiteEvaluation(info, fenFields(fen).turn);
+    if (score) this.lastSearch = { fen, score };
+  }
+
+  /** White's evaluation for the bar: the latest search's if it was of the position shown, else the
+   * review's verdict on that position, else, while the game's own position is shown, the latest
+   * search's (the game's engine searched the position before its move). */
+  evaluation(): Evaluation | null {
+    const { lastSearch } = this;
+    if (lastSearch?.fen === this.shownFen) return lastSearch.score;
+    const reviewed = this.game.record.review?.positions[this.shownPly]?.score;
+    if (reviewed) return reviewed;
+    return this.viewPly === null ? (lastSearch?.score ?? null) : null;
+  }
+
+  /** Plays a move's sound, unless they are switched off. */
+  sound(kind: SoundKind): void {
+    if (this.settings.sound) this.sounds.play(kind);
+  }
+
+  toggleSound(): void {
+    this.setSettings({ sound: !this.settings.sound });
+    this.redraw();
   }
 
   clearPanel(title: string): void {

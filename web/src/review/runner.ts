@@ -6,6 +6,7 @@ import { Chess } from 'chess.js';
 import { type Colour, other } from '../colour.ts';
 import { parseInfo } from '../protocol.ts';
 import { fenFields, lineToSan, turnOf } from '../rules.ts';
+import type { SearchInfo } from '../types.ts';
 import { isUciMove } from '../uci.ts';
 import type { EngineFactory, EngineLink } from '../worker.ts';
 import type { Evaluation, PositionResult, Setting } from './types.ts';
@@ -37,15 +38,18 @@ interface Info {
   exact: boolean;
 }
 
+/** A search's score for the side to move (`mover`) in White's view; null for a report without one. */
+export function whiteEvaluation(info: Pick<SearchInfo, 'cp' | 'mate'>, mover: Colour): Evaluation | null {
+  if (info.mate !== null) return { kind: 'mate', moves: Math.abs(info.mate), winner: info.mate > 0 ? mover : other(mover) };
+  if (info.cp !== null) return { kind: 'cp', cp: mover === 'white' ? info.cp : -info.cp };
+  return null;
+}
+
 /** A UCI "info" line with a score, in White's view given the side to move; other lines give null. */
 function readInfo(line: string, mover: Colour): Info | null {
   const info = parseInfo(line);
-  if (!info) return null;
-  let score: Evaluation;
-  if (info.mate !== null) score = { kind: 'mate', moves: Math.abs(info.mate), winner: info.mate > 0 ? mover : other(mover) };
-  else if (info.cp !== null) score = { kind: 'cp', cp: mover === 'white' ? info.cp : -info.cp };
-  else return null;
-  return { score, pv: info.pv, exact: info.bound === null };
+  const score = info && whiteEvaluation(info, mover);
+  return score ? { score, pv: info.pv, exact: info.bound === null } : null;
 }
 
 /** The first four fields of a FEN: the position, without the move counters. */

@@ -10,7 +10,9 @@ import { EMPTY_BOARD, possibleCastling, type Setup, START_BOARD, setupFen, setup
 import { $, setText } from './dom.ts';
 
 export interface EditorActions {
-  /** The position set up, as a FEN, to play from or to analyse; an error to show when it is refused. */
+  /** The position the editor opens on (the one shown), and the board's orientation. */
+  shown(): { fen: string; orientation: Colour };
+  /** The position set up, as a FEN, to play from or to analyse; the reason when it is refused. */
   play(fen: string): string | null;
   analyse(fen: string): string | null;
 }
@@ -32,6 +34,10 @@ export class EditorView {
       palette.addEventListener('mousedown', start);
       palette.addEventListener('touchstart', start, { passive: false });
     }
+    $('btn-editor').addEventListener('click', () => {
+      const { fen, orientation } = this.actions.shown();
+      this.open(fen, orientation);
+    });
     $('editor-start').addEventListener('click', () => this.load({ board: START_BOARD, turn: 'white', castling: 'KQkq' }));
     $('editor-empty').addEventListener('click', () => this.load({ board: EMPTY_BOARD, turn: this.setup().turn, castling: '' }));
     this.turn.addEventListener('change', () => this.changed());
@@ -41,7 +47,7 @@ export class EditorView {
   }
 
   /** Opens the editor on a position, its board turned as the page's. */
-  open(fen: string, orientation: Colour): void {
+  private open(fen: string, orientation: Colour): void {
     this.dialog.showModal();
     this.ground ??= Chessground($('editor-board'), {
       movable: { free: true, color: 'both', showDests: false },

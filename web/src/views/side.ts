@@ -91,3 +91,10 @@ export function renderSide(ctrl: RootController, fenFocused: boolean): void {
   if (readyMs !== null) engine.dataset.startupMs = String(readyMs);
   setText($('about-engine'), ready);
 }
+
+/** The switch of the move sounds, pressed while they are on. */
+export function renderSoundSwitch(on: boolean): void {
+  const button = $('btn-sound');
+  button.setAttribute('aria-pressed', String(on));
+  button.title = on ? 'Move sounds are on: switch them off' : 'Move sounds are off: switch them on';
+}
