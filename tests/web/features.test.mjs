@@ -2,24 +2,16 @@
 // opening's name and the book's moves, the keys, move sounds and their switch, the board editor, and
 // learning from one's mistakes after a review.
 // Usage: node tests/web/features.test.mjs BUILD_WEB_DIR OUTPUT_DIR
-import { mkdirSync, readdirSync, rmSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, drag, dragMove, moveList, newGame, pasteReview, play, reviewStatus, setFen, squareCentre,
-  textOf, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
+  testFolders, textOf, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
 } from './pagekit.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
 
-if (process.argv.length !== 4) {
-  console.error('usage: node tests/web/features.test.mjs BUILD_WEB_DIR OUTPUT_DIR');
-  process.exit(2);
-}
-const webDir = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3]);
-mkdirSync(outDir, { recursive: true });
-for (const old of readdirSync(outDir)) if (/^failed-\d+\.png$/.test(old)) rmSync(join(outDir, old));
+const { webDir, outDir } = testFolders('features.test.mjs');
 
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
@@ -245,6 +237,11 @@ test('learning from the mistakes of a review: a wrong try, the answer shown, the
   chess.loadPgn(beforeBlunder);
   await boardShowsPly(page, DEFAULT_POSITION, 5);
   assert(/Nf6/.test(await learnStatus()) && /Black/.test(await learnStatus()), `the exercise does not ask for a move in place of Nf6: ${await learnStatus()}`);
+  // The page with the exercise, for the README: tall enough to show the lesson under the review.
+  await page.setViewport({ width: 1280, height: 1000 });
+  await page.evaluate(() => scrollTo(0, 0));
+  await page.screenshot({ path: join(outDir, 'learning.png') });
+  await page.setViewport({ width: 1280, height: 860 });
 
   await dragMove(page, 'a7', 'a6');
   await waitFor(async () => /try/i.test(await learnStatus()), 'a6 to be refused', 30000);
@@ -263,8 +260,6 @@ test('learning from the mistakes of a review: a wrong try, the answer shown, the
   await dragMove(page, best.from, best.to);
   await waitFor(async () => /solved|good/i.test(await learnStatus()), `the best move ${best.san} to be accepted`, 30000);
   assert(/1 of 1/.test(await textOf(page, '#learn-score')), `after solving: ${await textOf(page, '#learn-score')}`);
-  await page.evaluate(() => scrollTo(0, 0));
-  await page.screenshot({ path: join(outDir, 'features.png') });
 
   await page.reload({ waitUntil: 'load' });
   await waitForEngineReady(page);

@@ -1,8 +1,24 @@
 // What the browser tests of the page read from it and do on it, as a person would: the pieces on the
 // board, the move list, moves made by clicks and drags, the dialogs and the review.
+import { mkdirSync, readdirSync, rmSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { requireWeb, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
+
+// The folders a page test takes on its command line: the built page, and where its screenshots go
+// (cleared of the failures' screenshots of an earlier run).
+export function testFolders(script) {
+  if (process.argv.length !== 4) {
+    console.error(`usage: node tests/web/${script} BUILD_WEB_DIR OUTPUT_DIR`);
+    process.exit(2);
+  }
+  const webDir = resolve(process.argv[2]);
+  const outDir = resolve(process.argv[3]);
+  mkdirSync(outDir, { recursive: true });
+  for (const old of readdirSync(outDir)) if (/^failed-\d+\.png$/.test(old)) rmSync(join(outDir, old));
+  return { webDir, outDir };
+}
 
 const ROLE = { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' };
 
@@ -154,6 +170,10 @@ export async function waitForHumanTurn(page, what) {
 export async function waitForEngineReady(page) {
   const ms = await waitFor(() => page.$eval('#engine-status', (e) => e.dataset.startupMs), 'the engine to answer', 60000);
   return Number(ms);
+}
+
+export async function clockText(page, colour) {
+  return page.$eval(`.player-bar[data-colour="${colour}"] .clock`, (e) => e.textContent);
 }
 
 export const reviewStatus = (page) => textOf(page, '#review-status');

@@ -2,6 +2,7 @@
 // workers and a storage in memory in place of the browser's.
 import assert from 'node:assert/strict';
 import { beforeEach, test } from 'node:test';
+import { Chess } from 'chess.js';
 import { RootController } from '../src/controllers/root.ts';
 import { loadSettings, type Settings } from '../src/settings.ts';
 import { type FakeLink, fakeEngines, settle, uciEngines } from './fakeengine.ts';
@@ -194,6 +195,19 @@ test('an analysis of the position shown, by an engine of its own: its line in th
   assert.deepEqual(engines.latest.posted, ['uci']);
 });
 
+test("the evaluation bar's score: the latest search's, in White's view, while it is of the position shown or of the two before", () => {
+  const { ctrl, game } = page({ colour: 'white', control: 'move1' });
+  assert.equal(ctrl.evaluation(), null);
+  ctrl.boardMove('e2', 'e4');
+  game.say(' 5 -31 100 12345 e7e5 g1f3');
+  assert.deepEqual(ctrl.evaluation(), { kind: 'cp', cp: 31 }, "Black's -31 is White's +31");
+  game.say('move e7e5');
+  ctrl.boardMove('g1', 'f3');
+  assert.deepEqual(ctrl.evaluation(), { kind: 'cp', cp: 31 }, 'the search stands until the next one reports');
+  ctrl.setView(0);
+  assert.equal(ctrl.evaluation(), null, 'no search of the start position');
+});
+
 const PASTED = `[White "Anna"]
 [Black "Ben"]
 [Result "1-0"]
@@ -227,4 +241,52 @@ test('a pasted game is reviewed: each verdict kept with it as it comes, its move
   const kept = JSON.parse(store.get('kelvo.game')!);
   assert.ok(kept.review.positions.every(Boolean), 'the verdicts are kept with the game');
   assert.equal(ctrl.review.canReview(), true);
+});
+
+test("learning from a reviewed game's blunder: the best move at once, another move after a short search, a poor one refused; the results kept", async () => {
+  const before = 'r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3';
+  const after = (uci: string) => {
+    const chess = new Chess(before);
+    chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4) });
+    return chess.fen();
+  };
+  // The review finds g6 best before the blunder, and level play elsewhere; after a6 White mates, after
+  // Qe7 White is a little better.
+  const engines = uciEngines((fen) => {
+    if (fen === before) return ['info depth 7 score cp 0 pv g7g6', 'bestmove g7g6'];
+    if (fen.startsWith('r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3') || fen === after('a7a6'))
+      return ['info depth 7 score mate 1 pv h5f7', 'bestmove h5f7'];
+    if (fen === after('d8e7')) return ['info depth 7 score cp 15 pv a2a3', 'bestmove a2a3'];
+    return ['info depth 7 score cp 0 pv a2a3', 'bestmove a2a3'];
+  });
+  const { ctrl } = page({ colour: 'white', reviewSetting: 'quick' }, engines);
+  ctrl.review.importAndReview(PASTED);
+  for (let i = 0; i < 50 && ctrl.review.running; i++) await settle();
+  const { learning } = ctrl;
+  assert.deepEqual(learning.exercises(), [], 'White, the side the board shows, made no mistake');
+  ctrl.play.flip();
+  assert.deepEqual(learning.exercises(), [{ ply: 6, mover: 'black', judgement: 'blunder', best: 'g7g6' }]);
+
+  learning.start();
+  assert.equal(ctrl.shownFen, before);
+  assert.equal(ctrl.input, learning);
+  ctrl.boardMove('a7', 'a6');
+  assert.equal(learning.state, 'checking');
+  for (let i = 0; i < 20 && learning.state === 'checking'; i++) await settle();
+  assert.equal(learning.state, 'wrong');
+  assert.deepEqual(ctrl.game.record.lessons ?? {}, {});
+  ctrl.boardMove('d8', 'e7');
+  for (let i = 0; i < 20 && learning.state === 'checking'; i++) await settle();
+  assert.equal(learning.state, 'solved', 'Qe7 loses less than 0.05 of winning chances against g6');
+  assert.deepEqual(JSON.parse(store.get('kelvo.game')!).lessons, { 6: 'solved' });
+  assert.equal(learning.solved(), 1);
+
+  learning.next();
+  assert.equal(ctrl.input, ctrl.play, 'the only exercise done, the lesson ends');
+  learning.start();
+  assert.deepEqual(ctrl.game.record.lessons, {}, 'a lesson taken again starts afresh');
+  const started = engines.links.length;
+  ctrl.boardMove('g7', 'g6');
+  assert.equal(learning.state, 'solved');
+  assert.equal(engines.links.length, started, 'the best move needs no search');
 });

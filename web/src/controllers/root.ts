@@ -141,14 +141,16 @@ export class RootController {
   }
 
   /** White's evaluation for the bar: the latest search's if it was of the position shown, else the
-   * review's verdict on that position, else, while the game's own position is shown, the latest
-   * search's (the game's engine searched the position before its move). */
+   * review's verdict on that position, else the latest search's if it was of one of the two positions
+   * before (the game's engine searched the position it then moved in, and its search stands after the
+   * player's answer until the next search reports). */
   evaluation(): Evaluation | null {
-    const { lastSearch } = this;
+    const { lastSearch, shownPly } = this;
     if (lastSearch?.fen === this.shownFen) return lastSearch.score;
-    const reviewed = this.game.record.review?.positions[this.shownPly]?.score;
+    const reviewed = this.game.record.review?.positions[shownPly]?.score;
     if (reviewed) return reviewed;
-    return this.viewPly === null ? (lastSearch?.score ?? null) : null;
+    const recent = this.game.fens.slice(Math.max(0, shownPly - 2), shownPly);
+    return lastSearch && recent.includes(lastSearch.fen) ? lastSearch.score : null;
   }
 
   /** Plays a move's sound, unless they are switched off. */
