@@ -242,6 +242,8 @@ test('learning from the mistakes of a review: a wrong try, the answer shown, the
   await page.evaluate(() => scrollTo(0, 0));
   await page.screenshot({ path: join(outDir, 'learning.png') });
   await page.setViewport({ width: 1280, height: 860 });
+  // The board takes its new size when its resize observer has run, a frame later.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
   await dragMove(page, 'a7', 'a6');
   await waitFor(async () => /try/i.test(await learnStatus()), 'a6 to be refused', 30000);
