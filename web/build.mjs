@@ -17,7 +17,8 @@ if (process.argv.length !== 3) {
 const out = resolve(process.argv[2]);
 mkdirSync(join(out, 'icons'), { recursive: true });
 
-const ENGINE_FILES = ['kelvo.js', 'kelvo.wasm'];
+// The engine's files, put here by its build: the worker, and its opening book, which the page reads too.
+const ENGINE_FILES = ['kelvo.js', 'kelvo.wasm', 'book.bk'];
 
 // Licences a GPL-3.0-or-later program may be combined with.
 const COMPATIBLE = new Set([
@@ -31,6 +32,7 @@ const OTHER_COMPONENTS = [
   { name: 'cburnett chess pieces, by Colin M. L. Burnett (in chessground)', version: '', licence: 'GPL-2.0-or-later' },
   { name: 'Emscripten runtime (in kelvo.js, kelvo.wasm)', version: '', licence: 'MIT or NCSA' },
   { name: 'musl libc (in kelvo.wasm)', version: '', licence: 'MIT' },
+  { name: 'Opening names: eco.pgn of pgn-extract, by David J. Barnes after Ewart Shaw, Franz Hemmer and others', version: '19.04', licence: 'GPL-3.0-or-later' },
   { name: 'LLVM libc++ and libc++abi (in kelvo.wasm)', version: '', licence: 'Apache-2.0 WITH LLVM-exception' },
 ];
 

@@ -8,6 +8,7 @@
 #include "control/config.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
+#include "control/uci.h"
 #include "control/x.h"
 #include "eval/pawnev.h"
 #include "knowledge/book.h"
@@ -39,6 +40,7 @@ static void BringUp(bool engineProper) {
         AllocatePawnHash(DefaultPawnHashEntries);
     }
     tablebasesPresent = engineProper && CheckTablebaseFiles();
+    ownBook = true;
     uciMode = false;
     xboardMode = false;
     SetTimeDefaults();
@@ -87,8 +89,10 @@ void PlayEngineMove() {
     StartEngineTurn();
     lastScore = 0;
     mateFound = false;
-    Move move = ChooseBookMove();  // a book move needs no time budget and no search
+    // A book move needs no time budget and no search; an analysis is always searched.
+    Move move = analysisRequested ? 0 : ChooseBookMove();
     if (move != 0) {
+        if (uciMode) WriteLine("info string book move " + MoveText(move));
         // It is one of the time control's moves all the same.
         if (movesLeft <= 0) movesLeft = movesPerSession;
         movesLeft--;
@@ -110,4 +114,5 @@ void PlayEngineMove() {
         WriteLine("bestmove 0000");  // a UCI interface waits for an answer to every "go"
     }
     engineToMove = false;
+    analysisRequested = false;
 }

@@ -57,7 +57,7 @@ void NewGame() {
     fiftyCount[0] = 0;
     forceMode = false;
     movesLeft = movesPerSession;
-    bookEnabled = bookLoaded;
+    bookEnabled = bookLoaded && ownBook;
     gameMoveCount = 1;
     resignCount = 0;
 }

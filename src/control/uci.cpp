@@ -26,6 +26,8 @@ static constexpr int UciTableMegabytes = 4;
 // Centiseconds a move when "go" gives no clock: a day with a depth limit, else the console's ten seconds.
 static constexpr int UnlimitedMoveTime = 8640000;
 
+bool analysisRequested;
+
 void EnterUci() {
     uciMode = true;
     xboardMode = false;
@@ -34,6 +36,7 @@ void EnterUci() {
     WriteLine("option name Hash type spin default  1 min 1 max " + std::to_string(MaxHashMegabytes));
     WriteLine("option name Phash type spin default 4 min 1 max " + std::to_string(MaxPawnHashMegabytes));
     WriteLine("option name kelvoegtbpath type string default \\");
+    WriteLine("option name OwnBook type check default true");
     AllocateHash(UciTableMegabytes * HashBucketsPerMegabyte);
     AllocatePawnHash(UciTableMegabytes * PawnHashEntriesPerMegabyte);
     egtbPath = EngineFolderPath;
@@ -55,6 +58,10 @@ void SetOption(std::string_view line) {
         AllocatePawnHash(static_cast<std::uint64_t>(std::clamp(megabytes, 1, MaxPawnHashMegabytes)) *
                          PawnHashEntriesPerMegabyte);
     else if (name == "kelvoegtbpath" && !value.empty()) SetEgtbPath(value);
+    else if (name == "OwnBook" && (value == "true" || value == "false")) {
+        ownBook = value == "true";
+        bookEnabled = bookEnabled && ownBook;  // on again from the next new game
+    }
 }
 
 // Plays the listed moves at game level; an illegal move ends the list there.
@@ -98,11 +105,12 @@ void UciGo(std::string_view line) {
     timeMode = TimeModeIncrement;
     fixedMoveTime = 0;
     depthLimited = false;
-    bool clockGiven = false;
+    bool clockGiven = false, infinite = false;
     // The own clock and increment as sent, in milliseconds, for the measurement of the interface's cost.
     std::int64_t clockMs = -1, incrementMs = 0;
     TokenReader tokens(line);
     for (std::string_view keyword = tokens.Next(); !keyword.empty(); keyword = tokens.Next()) {
+        if (keyword == "infinite") infinite = true;
         static constexpr std::string_view Keywords[] = {"wtime",     "btime",    "winc", "binc",
                                                         "movestogo", "movetime", "depth"};
         if (std::find(std::begin(Keywords), std::end(Keywords), keyword) == std::end(Keywords)) continue;
@@ -130,6 +138,7 @@ void UciGo(std::string_view line) {
     }
     // Without a clock ("go depth 12", "go infinite") there is no time to share out: the depth limit
     // alone ends the search, or the fixed time a move of the console otherwise.
+    analysisRequested = infinite || (depthLimited && !clockGiven);
     if (!clockGiven && timeMode != TimeModeSession) {
         timeMode = TimeModeFixed;
         fixedMoveTime = depthLimited ? UnlimitedMoveTime : DefaultFixedMoveTime;

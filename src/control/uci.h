@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+// The last "go" asked for an analysis ("go infinite", or a depth with neither clock nor move time): it is
+// searched, never answered from the book.
+extern bool analysisRequested;
+
 void EnterUci();
 void IsReady();
 void SetOption(std::string_view line);

@@ -23,6 +23,7 @@ std::unique_ptr<std::uint8_t[]> bookData;
 int bookLength;
 bool bookLoaded;
 bool bookEnabled;
+bool ownBook = true;
 BookCandidate bookCandidates[BookCandidateSize];
 
 int BookSquareOf(unsigned code) {

@@ -26,6 +26,8 @@ extern int bookLength;
 // bookLoaded: a book was read at start-up; bookEnabled: the book is still followed in this game.
 extern bool bookLoaded;
 extern bool bookEnabled;
+// The host's word on the book (UCI's OwnBook): while false, no game follows the book.
+extern bool ownBook;
 // The last probe's continuations in order of first appearance; a book move of 0 ends the list.
 extern BookCandidate bookCandidates[BookCandidateSize];
 

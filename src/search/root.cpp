@@ -203,3 +203,9 @@ void PrintSearchInfo(int depth, int score, char boundMark) {
     if (tablebaseHits > 0) line += "tbhits " + std::to_string(tablebaseHits) + " ";
     WriteLine(line + "pv " + PvText());
 }
+
+void PrintSearchSummary(Move move) {
+    if (!uciMode || !postThinking) return;
+    WriteLine("info time " + std::to_string(ShownTime() * 10) + " nodes " + std::to_string(nodeCount) + " pv " +
+              MoveText(move));
+}

@@ -23,3 +23,7 @@ int RootSearch(Side side, int alpha, int beta, int depth);
 // One line about the search: the xboard thinking line in xboard mode, else a UCI "info" line.
 // boundMark is 'e' (exact), 'l' (fail low: an upper bound) or 'h' (fail high: a lower bound).
 void PrintSearchInfo(int depth, int score, char boundMark);
+
+// The UCI line of a search that ends before its first iteration's report (a single legal move, a depth
+// limit below the first iteration, or a clock that runs out in it): its time, nodes and move, no score.
+void PrintSearchSummary(Move move);

@@ -82,12 +82,16 @@ Move Think() {
     BuildRootList(sideToMove);
     ResetSearchState();
     const Move* root = QuietList[1];
-    if (root[0] == 1) return root[1];
+    if (root[0] == 1) {
+        PrintSearchSummary(root[1]);
+        return root[1];
+    }
 
     Move best = root[0] > 0 ? root[1] : 0;
     pvTable[1][1] = best;
     tablebaseWin = tablebaseQuietRoot = false;
     int mateStreak = 0;
+    bool reported = false;
     if (!depthLimited) depthLimit = MaxDepth;
     for (int depth = FirstDepth; depth <= depthLimit; depth++) {
         extraTimeInUse = false;
@@ -103,6 +107,7 @@ Move Think() {
         windowLow = mate ? -MateScore : score - AspirationWidth;
         windowHigh = mate ? MateScore : score + AspirationWidth;
         PrintSearchInfo(depth, score, 'e');
+        reported = true;
         best = pvTable[1][1];
         MoveToFront(best);
         lastScore = score;
@@ -112,5 +117,6 @@ Move Think() {
         mateStreak = score > MateBound ? mateStreak + 1 : 0;
         if (mateStreak >= MateIterations) break;
     }
+    if (!reported && best != 0) PrintSearchSummary(best);
     return best;
 }

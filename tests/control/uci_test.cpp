@@ -17,6 +17,7 @@ TEST(Uci, Handshake) {
               "option name Hash type spin default  1 min 1 max 256\n"
               "option name Phash type spin default 4 min 1 max 8\n"
               "option name kelvoegtbpath type string default \\\n"
+              "option name OwnBook type check default true\n"
               "uciok\n"
               "readyok\n"
               "Unknown command,ucinewgame\n");
@@ -94,16 +95,19 @@ TEST(Uci, PositionAndGo) {
     ExecuteCommand("go movestogo 0 btime 6000");
     EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
     EXPECT_FALSE(depthLimited);              // the depth of the "go" before held for its search only
+    EXPECT_FALSE(analysisRequested);
     ExecuteCommand("go depth 12");           // no clock: the depth alone ends the search
     EXPECT_EQ(timeMode, TimeModeFixed);
     EXPECT_EQ(fixedMoveTime, 8640000);
+    EXPECT_TRUE(analysisRequested);  // searched, never answered from the book
     ExecuteCommand("position startpos");
     ExecuteCommand("ucinewgame");
     ExecuteCommand("go infinite");
     EXPECT_FALSE(depthLimited);
     EXPECT_EQ(timeMode, TimeModeFixed);
     EXPECT_EQ(fixedMoveTime, 1000);
-    depthLimited = engineToMove = uciMode = false;
+    EXPECT_TRUE(analysisRequested);
+    depthLimited = engineToMove = uciMode = analysisRequested = false;
     SetTimeDefaults();
 }
 
@@ -119,4 +123,24 @@ TEST(Uci, GoAnswersWithBestmoveAndStopWaitsForIt) {
     EXPECT_NE(output.find("info depth 4"), std::string::npos);
     // Mated: the search has no move, and the interface still gets its answer.
     EXPECT_EQ(output.substr(output.size() - 14), "bestmove 0000\n");
+}
+
+// Every searched move is preceded by an info line, even where the search ends before its first
+// iteration's report: a depth limit below it, a single legal move, a clock that runs out at once.
+TEST(Uci, EverySearchedMoveFollowsAnInfoLine) {
+    const char* const searches[] = {
+        "position startpos\ngo depth 2\n",
+        "position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1\ngo wtime 600000 btime 600000\n",
+        "position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 1\ngo wtime 100\n",
+    };
+    for (const char* search : searches) {
+        SCOPED_TRACE(search);
+        const std::string output = RunEngine(std::string("uci\n") + search + "quit\n");
+        const std::size_t best = output.rfind("bestmove ");
+        ASSERT_NE(best, std::string::npos) << output;
+        const std::size_t before = output.rfind('\n', best - 2) + 1;
+        EXPECT_EQ(output.substr(before, 5), "info ") << output;
+        EXPECT_EQ(output.find("score", output.find("uciok")) == std::string::npos,
+                  output.substr(before, 10) == "info time ");  // no score where no iteration ended
+    }
 }

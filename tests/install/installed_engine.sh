@@ -42,17 +42,17 @@ for page in "$prefix"/share/man/man6/*.6.gz; do
     grep -q '@[A-Z]*@' <(zcat "$page") && fail "$page keeps a placeholder"
 done
 
-# The engine in its data folder, once in each protocol: the first move comes from the book, with no
-# search line before it. The same commands in a folder without a book do search, which shows that
-# the check can see a search.
+# The engine in its data folder, once in each protocol: the first move of a game on the clock comes
+# from the book, with no search line before it. The same commands in a folder without a book do search,
+# which shows that the check can see a search.
 first_moves=$("$prefix/games/kelvo-book" --dump "$data/book.bk" | cut -d' ' -f1 | sort -u)
 before=$(cd "$data" && ls -l --time-style=full-iso)
 declare -A commands=(
-    [uci]=$'uci\nisready\nposition startpos\ngo depth 4\nquit'
+    [uci]=$'uci\nisready\nposition startpos\ngo movetime 500\nquit'
     [xboard]=$'xboard\nprotover 2\npost\nnew\nsd 4\ngo\nquit'
 )
-# Search lines (UCI "info", xboard thinking output) before the engine's move.
-search_lines() { sed -E '/^(bestmove|move) /q' | grep -cE '^(info | *[0-9]+ )'; }
+# Search lines (UCI "info depth", xboard thinking output) before the engine's move.
+search_lines() { sed -E '/^(bestmove|move) /q' | grep -cE '^(info depth | *[0-9]+ )'; }
 for protocol in uci xboard; do
     output=$(cd "$data" && timeout 60 "$prefix/games/kelvo" <<< "${commands[$protocol]}")
     played=$(grep -E '^(bestmove|move) ' <<< "$output" | head -1 | cut -d' ' -f2)

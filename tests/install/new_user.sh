@@ -45,15 +45,16 @@ in_session() {
 mapfile -t commands < <(awk '/^\*\*Build and test/ {found = 1} found && /^```/ {if (inside) exit; inside = 1; next}
                              inside {sub(/ *#.*/, ""); if ($0 != "") print}' "$work/kelvo/README.md")
 [ ${#commands[@]} -gt 0 ] || fail "no quick-start commands found in README.md"
-printf 'uci\nposition startpos\ngo depth 5\nquit\n' > "$work/session.txt"
+printf 'uci\nposition startpos\ngo wtime 60000 btime 60000\nquit\n' > "$work/session.txt"
 for command in "${commands[@]}"; do
     [ "$command" = "make test" ] && continue
     echo "\$ $command" >> "$work/quick-start.txt"
     in_session bash -c "$command" < "$work/session.txt" >> "$work/quick-start.txt" 2>&1 \
         || { tail -40 "$work/quick-start.txt"; fail "the quick start's $command"; }
 done
-# A move from the book comes at once, with no search line before it.
-grep -q '^bestmove ' "$work/quick-start.txt" && ! grep -q '^info depth' "$work/quick-start.txt" \
+# A move from the book comes at once, announced, with no search line before it.
+grep -q '^info string book move ' "$work/quick-start.txt" && grep -q '^bestmove ' "$work/quick-start.txt" \
+    && ! grep -q '^info depth' "$work/quick-start.txt" \
     || fail "the engine in play/ played no book move: $(grep -E '^(info depth|bestmove)' "$work/quick-start.txt" | tail -3)"
 [ -f "$work/kelvo/play/kelvo.cfg" ] || fail "the engine wrote no kelvo.cfg into play/"
 

@@ -14,6 +14,8 @@
 #include "control/engine.h"
 #include "control/gamerecord.h"
 #include "control/timectl.h"
+#include "control/uci.h"
+#include "control/x.h"
 #include "helpers.h"
 #include "movegen/make.h"
 #include "movegen/movebits.h"
@@ -230,4 +232,40 @@ TEST_F(Book, BookMovesBecomeFullMoveWords) {
     }
     EXPECT_EQ(BookMoveToMove(64 + 256 * 12), 0u);
     EXPECT_EQ(BookMoveToMove(12 + 256 * 12), 0u);
+}
+
+// Under UCI a game's move comes from the book and says so; an analysis is always searched; OwnBook false
+// keeps the book off across new games until it is set true again.
+TEST_F(Book, UciAnalysisIsSearchedAndOwnBookHoldsTheBookOff) {
+    LoadBytes(BookOf({"e2e4 e7e5", "e2e4 c7c5"}));
+    bookLoaded = true;
+    ExecuteCommand("uci");
+    struct Case {
+        const char* option;  // a line sent first, or nullptr
+        const char* go;
+        bool fromBook;
+    };
+    const Case cases[] = {
+        {nullptr, "go wtime 60000 btime 60000 depth 3", true},
+        {nullptr, "go movetime 1000 depth 3", true},
+        {nullptr, "go depth 3", false},
+        {nullptr, "go infinite depth 3", false},
+        {nullptr, "go depth 3 movestogo 5", false},
+        {"setoption name OwnBook value false", "go wtime 60000 btime 60000 depth 3", false},
+        {"setoption name OwnBook value FALSE", "go wtime 60000 btime 60000 depth 3", false},  // no such value
+        {"setoption name OwnBook value true", "go wtime 60000 btime 60000 depth 3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
+        if (c.option) ExecuteCommand(c.option);
+        const std::string output = OutputOf([&] {
+            ServeLine("position startpos");
+            ServeLine(c.go);
+        });
+        EXPECT_EQ(output.starts_with("info string book move e2e4\nbestmove e2e4\n"), c.fromBook) << output;
+        EXPECT_EQ(output.find("info depth 3") != std::string::npos, !c.fromBook) << output;
+    }
+    EXPECT_FALSE(analysisRequested);  // each "go" asks afresh
+    bookLoaded = uciMode = false;
+    SetTimeDefaults();
 }

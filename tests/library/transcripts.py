@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What the engine layers of bot and script libraries (python-chess, under lichess-bot and most analysis
-scripts) send, line for line, and what Kelvo must answer: each "go" with its own depth limit, fixed times
-in hundredths of a second, and a fixed time that ends inside itself.
+scripts) and tournament runners send, line for line, and what Kelvo must answer: each "go" with its own
+depth limit, fixed times in hundredths of a second, a fixed time that ends inside itself; and with a book
+in the folder, analyses that search, book moves that say so, and OwnBook.
 
     transcripts.py ENGINE [ARGUMENT...]      (node kelvo.js: the WebAssembly engine under Node.js)
 
@@ -20,6 +21,9 @@ import threading
 import time
 
 FEN = 'r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 1'
+BLACK_FEN = 'r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 1'
+# A small book: two lines or more continue the start position and 1. e4 e5.
+BOOK_LINES = ['e2e4 e7e5 g1f3 b8c6', 'e2e4 e7e5 f1c4 g8f6', 'e2e4 c7c5 g1f3', 'd2d4 d7d5 c2c4']
 MOVE = re.compile(r'^[a-h][1-8][a-h][1-8][qrbn]?$')
 # No line may take longer than this to come; a search of this test takes seconds at most.
 PATIENCE = 120
@@ -79,6 +83,30 @@ def depths(lines):
     return [int(line.split()[2]) for line in lines if line.startswith('info depth ')]
 
 
+def deepest(lines):
+    return max(depths(lines), default=0)
+
+
+def write_book(folder):
+    """book.bk: a byte never read, then each line's moves as two square codes (10 * file + rank) and a zero."""
+    data = bytearray(1)
+    for line in BOOK_LINES:
+        for move in line.split():
+            data += bytes(10 * (ord(move[i]) - ord('a') + 1) + int(move[i + 1]) for i in (0, 2))
+        data.append(0)
+    with open(os.path.join(folder, 'book.bk'), 'wb') as book:
+        book.write(data)
+
+
+def book_move(lines, move):
+    """The answer is the book's: one "info string book move" line naming the move, then the move alone."""
+    return lines[-2:] == [f'info string book move {move}', f'bestmove {move}'] and not depths(lines)
+
+
+def searched(lines, move):
+    return MOVE.match(move) and deepest(lines) > 0 and not any('book move' in line for line in lines)
+
+
 def uci(command):
     with tempfile.TemporaryDirectory() as folder:
         engine = Engine(command, folder)
@@ -103,6 +131,68 @@ def uci(command):
         lines, move, _ = engine.search('go wtime 60000 btime 60000 winc 500 binc 500', 'bestmove ')
         check(MOVE.match(move) and max(depths(lines)) > 4,
               f'go wtime 60000 ...: not stopped at depth 4 (depth {max(depths(lines))})')
+        check(engine.close() == 0, 'the engine ends on "quit"')
+
+
+def uci_book(command):
+    with tempfile.TemporaryDirectory() as folder:
+        write_book(folder)
+        engine = Engine(command, folder)
+        engine.send('uci')
+        lines, _ = engine.until('uciok$')
+        check(lines[-3:-1] == ['option name kelvoegtbpath type string default \\',
+                               'option name OwnBook type check default true'],
+              'uci: OwnBook declared after the three options')
+        timed = 'go wtime 60000 btime 60000'
+        engine.send('position startpos')
+        lines, move, _ = engine.search(timed, 'bestmove ')
+        check(book_move(lines, move) and move in ('e2e4', 'd2d4'), f'{timed}: the book move, announced ({lines[-2:]})')
+        # What python-chess sends for engine.play(board, Limit(time=1.0)), then engine.analyse(board,
+        # Limit(depth=12)): the analysis needs a score.
+        engine.send('position startpos')
+        lines, move, _ = engine.search('go movetime 1000', 'bestmove ')
+        check(book_move(lines, move), f'go movetime 1000: the book move, announced ({lines[-2:]})')
+        engine.send(f'position startpos moves {move}')
+        lines, move, _ = engine.search('go depth 12', 'bestmove ')
+        check(searched(lines, move) and deepest(lines) == 12 and any(' score ' in line for line in lines),
+              f'go depth 12 in the book: searched to depth 12 with a score ({lines[-2:]})')
+        engine.send('position startpos')
+        lines, move, _ = engine.search('go depth 6', 'bestmove ')
+        check(searched(lines, move) and deepest(lines) == 6, f'go depth 6 in the book: searched ({lines[-2:]})')
+        engine.send('position startpos')
+        lines, move, _ = engine.search('go infinite', 'bestmove ')
+        check(searched(lines, move), f'go infinite in the book: searched, depth {deepest(lines)}')
+        engine.send('setoption name OwnBook value false', 'ucinewgame', 'position startpos')
+        lines, move, _ = engine.search(timed, 'bestmove ')
+        check(searched(lines, move), f'OwnBook false, then a new game: {timed} searched ({lines[-2:]})')
+        engine.send('setoption name OwnBook value true', 'position startpos')
+        lines, move, _ = engine.search(timed, 'bestmove ')
+        check(book_move(lines, move), f'OwnBook true: {timed} from the book again ({lines[-2:]})')
+        check(engine.close() == 0, 'the engine ends on "quit"')
+
+
+def compliance(command):
+    """A tournament runner's check, with the book in the folder: every "go" gets an info line before its move."""
+    with tempfile.TemporaryDirectory() as folder:
+        write_book(folder)
+        engine = Engine(command, folder)
+        engine.send('uci')
+        engine.until('uciok$')
+        engine.send('isready', 'ucinewgame', 'position startpos', 'isready')
+        engine.until('readyok$')
+        engine.until('readyok$')
+        engine.send('position fen ' + FEN, 'isready')
+        engine.until('readyok$')
+        steps = [(['position fen ' + FEN], 'go wtime 100'), (['position fen ' + BLACK_FEN], 'go btime 100'),
+                 (['position fen ' + FEN], 'go wtime 100 winc 100 btime 100 binc 100'),
+                 (['position fen ' + BLACK_FEN], 'go btime 100 binc 100 wtime 100 winc 100'),
+                 (['ucinewgame', 'position startpos'], 'go wtime 100 btime 100'),
+                 (['position startpos moves e2e4 e7e5'], 'go wtime 100 btime 100')]
+        for before, go in steps:
+            engine.send(*before)
+            lines, move, _ = engine.search(go, 'bestmove ')
+            check(MOVE.match(move) and len(lines) > 1 and lines[-2].startswith('info'),
+                  f'{before[-1][:34]}, {go}: an info line, then a move ({lines[-2:]})')
         check(engine.close() == 0, 'the engine ends on "quit"')
 
 
@@ -138,6 +228,8 @@ def main():
     # The engine runs in a folder of its own: a path given to it is made whole first.
     command = [os.path.abspath(word) if os.path.exists(word) else word for word in sys.argv[1:]]
     uci(command)
+    uci_book(command)
+    compliance(command)
     xboard(command)
     if failures:
         sys.exit(f'{len(failures)} failed')

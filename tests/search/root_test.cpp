@@ -167,7 +167,13 @@ TEST(RootSearch, ASearchCutShortPrintsNothingMore) {
     ASSERT_NE(whole.find("info currmove"), std::string::npos);
     for (std::uint64_t n = 1; n < nodes; n++) {
         SCOPED_TRACE(n);
-        const std::string cut = run(static_cast<int>(n));
+        std::string cut = run(static_cast<int>(n));
+        // Cut before its first report, the search still names its move, on a line of its own at the end.
+        if (cut.find("info depth") == std::string::npos) {
+            const std::size_t summary = cut.rfind("info nodes ");
+            ASSERT_NE(summary, std::string::npos) << cut;
+            cut.erase(summary);
+        }
         ASSERT_TRUE(whole.starts_with(cut)) << cut;
     }
 }

@@ -1,183 +1,17 @@
 // The page in a real browser, used as a person uses it: clicks and drags on the board and the buttons.
 // Usage: node tests/web/page.test.mjs BUILD_WEB_DIR OUTPUT_DIR
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
+import {
+  boardPieces, boardShowsPly, centreOf, clockText, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
+  samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
+} from './pagekit.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
 
-if (process.argv.length !== 4) {
-  console.error('usage: node tests/web/page.test.mjs BUILD_WEB_DIR OUTPUT_DIR');
-  process.exit(2);
-}
-const webDir = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3]);
-mkdirSync(outDir, { recursive: true });
-for (const old of readdirSync(outDir)) if (/^failed-\d+\.png$/.test(old)) rmSync(join(outDir, old)); // from an earlier run
-
-const ROLE = { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' };
-
-// ---------------------------------------------------------------- reading the page
-
-// The pieces drawn on the board, as a map from square to piece letter (upper case for White).
-async function boardPieces(page) {
-  return page.evaluate(() => {
-    const wrap = document.querySelector('#board');
-    const white = wrap.classList.contains('orientation-white');
-    const size = document.querySelector('cg-board').getBoundingClientRect().width / 8;
-    const out = {};
-    for (const p of document.querySelectorAll('cg-board piece')) {
-      if (p.classList.contains('ghost') || p.classList.contains('fading') || p.classList.contains('dragging')) continue;
-      const m = /translate\(([-\d.]+)px,\s*([-\d.]+)px\)/.exec(p.style.transform);
-      if (!m) continue;
-      const col = Math.round(Number(m[1]) / size);
-      const row = Math.round(Number(m[2]) / size);
-      const file = white ? col : 7 - col;
-      const rank = white ? 7 - row : row;
-      const [colour, role] = [...p.classList].filter((c) => c !== 'anim');
-      out[`${'abcdefgh'[file]}${rank + 1}`] = { colour, role };
-    }
-    return out;
-  }).then((pieces) => {
-    const map = {};
-    for (const [sq, p] of Object.entries(pieces)) {
-      const letter = ROLE[p.role];
-      map[sq] = p.colour === 'white' ? letter.toUpperCase() : letter;
-    }
-    return map;
-  });
-}
-
-function piecesOf(chess) {
-  const map = {};
-  for (const row of chess.board()) {
-    for (const p of row) if (p) map[p.square] = p.color === 'w' ? p.type.toUpperCase() : p.type;
-  }
-  return map;
-}
-
-const samePieces = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
-
-// The moves as SAN, without the marks a review puts after them.
-const moveList = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent.replace(/[?!]+$/, '')));
-const markedMoves = (page) => page.$$eval('#moves button.move', (cells) => cells.map((c) => c.textContent));
-const turn = (page) => page.evaluate(() => document.body.dataset.turn);
-const statusText = (page) => page.$eval('#status', (e) => e.textContent);
-
-// The game shown, replayed with chess.js from its start position.
-async function shownGame(page, startFen) {
-  const chess = new Chess(startFen);
-  for (const san of await moveList(page)) chess.move(san);
-  return chess;
-}
-
-// Waits until the board shows the position of the move list.
-async function boardAgrees(page, startFen) {
-  let last = '';
-  await waitFor(async () => {
-    const chess = await shownGame(page, startFen);
-    const ok = samePieces(await boardPieces(page), piecesOf(chess));
-    last = chess.fen();
-    return ok;
-  }, 'the board to show the moves of the move list', 20000).catch((e) => {
-    throw new Error(`${e.message} (expected ${last})`);
-  });
-}
-
-// ---------------------------------------------------------------- acting on the page
-
-async function squareCentre(page, square) {
-  return page.evaluate((sq) => {
-    const rect = document.querySelector('cg-board').getBoundingClientRect();
-    const white = document.querySelector('#board').classList.contains('orientation-white');
-    const file = sq.charCodeAt(0) - 97;
-    const rank = Number(sq[1]) - 1;
-    const col = white ? file : 7 - file;
-    const row = white ? 7 - rank : rank;
-    const size = rect.width / 8;
-    return { x: rect.left + (col + 0.5) * size, y: rect.top + (row + 0.5) * size };
-  }, square);
-}
-
-async function clickMove(page, from, to) {
-  const a = await squareCentre(page, from);
-  const b = await squareCentre(page, to);
-  await page.mouse.click(a.x, a.y);
-  await page.mouse.click(b.x, b.y);
-}
-
-async function dragMove(page, from, to) {
-  const a = await squareCentre(page, from);
-  const b = await squareCentre(page, to);
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  await page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, { steps: 4 });
-  await page.mouse.move(b.x, b.y, { steps: 4 });
-  await page.mouse.up();
-}
-
-async function choosePromotion(page, piece) {
-  await page.waitForSelector('#promotion:not([hidden])', { timeout: 10000 });
-  await page.click(`#promotion button[data-piece="${piece}"]`);
-}
-
-// Plays a move as a person: by clicks or by a drag, and through the dialog for a promotion.
-async function play(page, move, how) {
-  const count = (await moveList(page)).length;
-  if (how === 'drag') await dragMove(page, move.from, move.to);
-  else await clickMove(page, move.from, move.to);
-  if (move.promotion) await choosePromotion(page, move.promotion);
-  await waitFor(async () => (await moveList(page)).length > count, `the move ${move.san} to be taken`, 10000);
-}
-
-async function newGame(page, { colour, control, level }) {
-  await page.click('#btn-new');
-  await page.waitForSelector('#dlg-new[open]');
-  await page.click(`#dlg-new input[value="${colour}"] + span`);
-  await page.select('#new-control', control);
-  await page.select('#new-level', level);
-  await page.click('#btn-play');
-  await waitFor(async () => (await moveList(page)).length === 0 || colour === 'black', 'a new game');
-}
-
-async function setFen(page, fen) {
-  await page.click('#fen-input');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  await page.type('#fen-input', fen);
-  await page.click('#btn-load-fen');
-}
-
-// Waits until the board shows the position after the first `plies` moves of the move list.
-async function boardShowsPly(page, startFen, plies) {
-  await waitFor(async () => {
-    const chess = new Chess(startFen);
-    for (const san of (await moveList(page)).slice(0, plies)) chess.move(san);
-    return samePieces(await boardPieces(page), piecesOf(chess));
-  }, `the board to show the position after ${plies} plies`, 10000);
-}
-
-const reviewStatus = (page) => page.$eval('#review-status', (e) => e.textContent);
-
-async function waitForReview(page, timeout = 120000) {
-  await waitFor(async () => (await reviewStatus(page)).startsWith('Reviewed'), 'the review to end', timeout, 200);
-}
-
-// Pastes a PGN into its dialog as a person would type it, and asks for its review.
-async function pasteReview(page, pgn) {
-  await page.click('#btn-paste-pgn');
-  await page.waitForSelector('#dlg-pgn[open]');
-  await page.type('#pgn-text', pgn);
-  await page.click('#btn-pgn-review');
-}
-
-async function centreOf(page, selector) {
-  const box = await (await page.$(selector)).boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-}
+const { webDir, outDir } = testFolders('page.test.mjs');
 
 async function downloadPgn(page) {
   const downloads = mkdtempSync(join(tmpdir(), 'kelvo-pgn-'));
@@ -187,19 +21,6 @@ async function downloadPgn(page) {
   const text = readFileSync(join(downloads, file), 'utf8');
   rmSync(downloads, { recursive: true, force: true });
   return text;
-}
-
-async function waitForHumanTurn(page, what) {
-  await waitFor(async () => ['human', 'over'].includes(await turn(page)), what, 120000);
-}
-
-async function waitForEngineReady(page) {
-  const ms = await waitFor(() => page.$eval('#engine-status', (e) => e.dataset.startupMs), 'the engine to answer', 60000);
-  return Number(ms);
-}
-
-async function clockText(page, colour) {
-  return page.$eval(`.player-bar[data-colour="${colour}"] .clock`, (e) => e.textContent);
 }
 
 // ---------------------------------------------------------------- the cases
@@ -236,7 +57,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
   let plies = 0;
   for (;;) {
     await waitForHumanTurn(page, 'the engine to move');
-    await boardAgrees(page, DEFAULT_POSITION);
+    await boardShowsPly(page, DEFAULT_POSITION);
     if ((await turn(page)) === 'over') break;
     const chess = await shownGame(page, DEFAULT_POSITION);
     const moves = chess.moves({ verbose: true });
@@ -312,14 +133,14 @@ const PROMOTION_FEN = '8/1P4p1/8/8/8/2k5/8/4K3 w - - 0 1';
 test('a FEN set-up, and a promotion through the dialog', async () => {
   await setFen(page, PROMOTION_FEN);
   await waitFor(async () => (await page.$eval('#fen-message', (e) => e.className)).includes('ok'), 'the position to be set up');
-  await boardAgrees(page, PROMOTION_FEN);
+  await boardShowsPly(page, PROMOTION_FEN);
   await play(page, { from: 'b7', to: 'b8', promotion: 'n', san: 'b8=N' }, 'drag');
   const moves = await moveList(page);
   assert(moves[0] === 'b8=N', `the promotion was played as ${moves[0]}`);
   const pieces = await boardPieces(page);
   assert(pieces.b8 === 'N', `the board shows ${pieces.b8} on b8 after the promotion`);
   await waitForHumanTurn(page, "the engine's answer");
-  await boardAgrees(page, PROMOTION_FEN);
+  await boardShowsPly(page, PROMOTION_FEN);
 });
 
 test('a bad FEN is refused with a message, and the game stays', async () => {
@@ -468,7 +289,7 @@ test('results stated: the engine resigns a hopeless game, and claims a draw', as
   await newGame(page, { colour: 'white', control: 'move1', level: 'full' });
   const hopeless = '7k/8/8/8/8/8/8/1QRQ2K1 w - - 0 1';
   await setFen(page, hopeless);
-  await boardAgrees(page, hopeless);
+  await boardShowsPly(page, hopeless);
   for (let i = 0; i < 10 && (await turn(page)) === 'human'; i++) {
     const moves = quietMoves(await shownGame(page, hopeless));
     await play(page, moves[Math.floor(Math.random() * moves.length)], 'click');
@@ -482,7 +303,7 @@ test('results stated: the engine resigns a hopeless game, and claims a draw', as
   // The player gives the last rook away; the engine takes it and claims the draw of two bare kings.
   const giveaway = '8/8/8/8/8/2k5/R7/4K3 w - - 0 1';
   await setFen(page, giveaway);
-  await boardAgrees(page, giveaway);
+  await boardShowsPly(page, giveaway);
   await play(page, { from: 'a2', to: 'b2', san: 'Rb2' }, 'click');
   await waitFor(async () => /claims/.test(await statusText(page)), "the engine's claim", 30000);
   status = await statusText(page);
@@ -495,7 +316,7 @@ const THINKING_FEN = 'r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w K
 test('take-back and a new game while the engine thinks', async () => {
   await newGame(page, { colour: 'white', control: 'move10', level: 'full' });
   await setFen(page, THINKING_FEN);
-  await boardAgrees(page, THINKING_FEN);
+  await boardShowsPly(page, THINKING_FEN);
   await play(page, { from: 'f1', to: 'd3', san: 'Bd3' }, 'click');
   await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think', 30000);
   assert((await turn(page)) === 'engine', 'the engine is not thinking');
@@ -504,7 +325,7 @@ test('take-back and a new game while the engine thinks', async () => {
   await page.click('#btn-takeback');
   await waitFor(async () => (await moveList(page)).length === 0, 'the take-back', 10000);
   assert((await turn(page)) === 'human', 'after the take-back it is not the player\'s move');
-  await boardAgrees(page, THINKING_FEN);
+  await boardShowsPly(page, THINKING_FEN);
   // The stopped search must not come back with its move.
   await new Promise((ok) => setTimeout(ok, 1500));
   assert((await moveList(page)).length === 0, 'the stopped search still played a move');
@@ -512,7 +333,7 @@ test('take-back and a new game while the engine thinks', async () => {
   await play(page, { from: 'a2', to: 'a3', san: 'a3' }, 'drag');
   await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think again', 30000);
   await newGame(page, { colour: 'white', control: '5+0', level: 'full' });
-  await boardAgrees(page, DEFAULT_POSITION);
+  await boardShowsPly(page, DEFAULT_POSITION);
   assert((await turn(page)) === 'human', 'the new game does not wait for the player');
   await new Promise((ok) => setTimeout(ok, 1500));
   assert((await moveList(page)).length === 0, 'the stopped search played into the new game');
@@ -530,7 +351,7 @@ test('a reload in the middle of a game keeps the game', async () => {
   const whiteClock = await clockText(page, 'white');
   await page.reload({ waitUntil: 'load' });
   figures.push(`start-up after a reload (files from the service worker's cache): ${await waitForEngineReady(page)} ms`);
-  await boardAgrees(page, DEFAULT_POSITION);
+  await boardShowsPly(page, DEFAULT_POSITION);
   assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the reload lost the game: ${await moveList(page)}`);
   assert((await turn(page)) === 'human', 'after the reload it is not the player\'s move');
   const afterClock = await clockText(page, 'white');
@@ -583,7 +404,7 @@ test('the page and its engine start with the server gone (offline)', async () =>
   const reply = (await shownGame(page, DEFAULT_POSITION)).moves({ verbose: true })[0];
   await play(page, reply, 'drag');
   await waitForHumanTurn(page, 'the engine to answer offline');
-  await boardAgrees(page, DEFAULT_POSITION);
+  await boardShowsPly(page, DEFAULT_POSITION);
   assert((await moveList(page)).length === 3, 'the engine does not play on offline');
 });
 

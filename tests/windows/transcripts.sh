@@ -28,7 +28,8 @@ run() {
 run uci 'uci\r\nisready\r\nquit\r\n'
 printf '%s\n' "id name Kelvo 4.13.1" "id author Drelgan" \
     "option name Hash type spin default  1 min 1 max 256" "option name Phash type spin default 4 min 1 max 8" \
-    "option name kelvoegtbpath type string default \\" "uciok" "readyok" > "$work/uci/expected"
+    "option name kelvoegtbpath type string default \\" "option name OwnBook type check default true" "uciok" \
+    "readyok" > "$work/uci/expected"
 cmp -s "$work/uci/out" "$work/uci/expected" || { fail "uci block"; od -c "$work/uci/out" | head -20; }
 
 # The default configuration file, written with CR LF lines.
@@ -49,8 +50,9 @@ tail -1 "$work/search/out" | grep -qE '^bestmove [a-h][1-8][a-h][1-8]$' || { fai
 
 # The book in the working folder: two lines of 1. Na3, a move no search plays, answered at once.
 two_lines_of_na3() { printf '\000\025\015\000\025\015\000' > book.bk; }
-run book 'uci\nposition startpos\ngo depth 4\nquit\n' two_lines_of_na3
-[ "$(sed -n '/^uciok$/,$p' "$work/book/out" | sed 1d)" = "bestmove b1a3" ] || { fail "book move"; cat "$work/book/out"; }
+run book 'uci\nposition startpos\ngo wtime 60000 btime 60000\nquit\n' two_lines_of_na3
+[ "$(sed -n '/^uciok$/,$p' "$work/book/out" | sed 1d)" = $'info string book move b1a3\nbestmove b1a3' ] \
+    || { fail "book move"; cat "$work/book/out"; }
 
 # Tablebases made by kelvo-tbgen.exe in a folder named with "\" in kelvo.cfg: the root reads the
 # rook ending's mate from them at once.

@@ -1,5 +1,6 @@
 // Two chess clocks. The side to move's clock runs; a move stops it, adds the increment and starts the other.
-import type { ClockTimes, Colour, TimeControl } from './types.ts';
+import type { Colour } from './colour.ts';
+import type { ClockTimes, TimeControl } from './types.ts';
 
 export class Clock {
   readonly control: TimeControl;

@@ -1,6 +1,7 @@
 // Numbers as the page shows them: counts, speeds, clocks and the engine's scores.
+
+import type { Evaluation } from './review/types.ts';
 import { fenFields } from './rules.ts';
-import type { Score } from './review/types.ts';
 import type { SearchInfo } from './types.ts';
 
 export function formatCount(n: number | null): string {
@@ -46,7 +47,7 @@ export function formatClock(ms: number): string {
 
 /** A review's score, White's view: "+0.35", "-1.20", "#3" (White mates in 3), "#-2" (Black mates in 2),
  * or the mate on the board. */
-export function formatWhiteScore(score: Score): string {
+export function formatWhiteScore(score: Evaluation): string {
   if (score.kind === 'cp') return `${score.cp > 0 ? '+' : ''}${(score.cp / 100).toFixed(2)}`;
   if (score.moves === 0) return `Checkmate, ${score.winner === 'white' ? 'White' : 'Black'} wins`;
   return `#${score.winner === 'white' ? '' : '-'}${score.moves}`;

@@ -1,9 +1,10 @@
 // The game on the board: its record, its positions, its clock and its result.
 import type { Chess, Move } from 'chess.js';
 import { Clock } from './clock.ts';
+import type { Colour } from './colour.ts';
 import { fenFields, replay, ruleResult, turnOf, uciOf } from './rules.ts';
 import { controlById } from './settings.ts';
-import type { ClockTimes, Colour, Game, GameResult, SavedGame } from './types.ts';
+import type { ClockTimes, Game, GameResult, SavedGame } from './types.ts';
 
 export class GameModel {
   private constructor(
@@ -17,7 +18,10 @@ export class GameModel {
 
   /** A new game, or one read from a record; null when the record's moves cannot be replayed. */
   static of(record: Game, clock?: ClockTimes): GameModel | null {
-    const played = replay(record.startFen, record.moves.map((m) => m.uci));
+    const played = replay(
+      record.startFen,
+      record.moves.map((m) => m.uci),
+    );
     if (!played) return null;
     const game = new GameModel(record, played.chess, played.fens, new Clock(controlById(record.control), clock));
     if (!record.result && record.moves.length > 0) game.clock.start(game.turn);
@@ -68,7 +72,10 @@ export class GameModel {
   /** Takes the game back to its first `plies` plies, and the result with them. */
   takeBackTo(plies: number): void {
     this.record.moves = this.record.moves.slice(0, plies);
-    this.chess = replay(this.record.startFen, this.record.moves.map((m) => m.uci))!.chess;
+    this.chess = replay(
+      this.record.startFen,
+      this.record.moves.map((m) => m.uci),
+    )!.chess;
     this.fens = this.fens.slice(0, plies + 1);
     this.record.result = null;
     this.record.review = null;

@@ -1,11 +1,13 @@
 // The game's engine, in xboard mode: it holds the game itself, and is brought up to the page's game before
 // each search. `synced` says which game and how many of its moves the worker holds.
+
+import { other } from './colour.ts';
 import type { GameModel } from './game.ts';
-import { type Claim, ENGINE_URL, XBOARD_HELLO, parseClaim, parseName, parseThinking } from './protocol.ts';
-import { START_FEN, other } from './rules.ts';
+import { type Claim, parseClaim, parseName, parseThinking, XBOARD_HELLO } from './protocol.ts';
+import { START_FEN } from './rules.ts';
 import { controlById, levelById } from './settings.ts';
 import type { SearchInfo } from './types.ts';
-import { type BootWorker, EngineWorker } from './worker.ts';
+import { type BootWorker, EngineConnection, type EngineFactory } from './worker.ts';
 
 /** A search for the engine's move in a game, at a ply; `info` is its latest report. */
 export interface GameSearch {
@@ -29,14 +31,18 @@ export interface GameSessionEvents {
 export class GameSession {
   thinking: GameSearch | null = null;
   private synced: { gameId: string; plies: number } | null = null;
-  private readonly worker: EngineWorker;
+  private readonly engine: EngineConnection;
 
-  constructor(boot: BootWorker | null, private readonly events: GameSessionEvents) {
-    this.worker = new EngineWorker(ENGINE_URL, XBOARD_HELLO, { onLine: (line) => this.onLine(line), onError: (m) => this.onError(m) }, boot);
+  constructor(
+    start: EngineFactory,
+    boot: BootWorker | null,
+    private readonly events: GameSessionEvents,
+  ) {
+    this.engine = new EngineConnection(start, XBOARD_HELLO, { onLine: (line) => this.onLine(line), onError: (m) => this.onError(m) }, boot);
   }
 
   get firstReplyAt(): number | null {
-    return this.worker.firstReplyAt;
+    return this.engine.firstReplyAt;
   }
 
   /** Stops a search under way: its move will not come. */
@@ -44,7 +50,7 @@ export class GameSession {
     if (!this.thinking) return;
     this.thinking = null;
     this.synced = null;
-    this.worker.restart();
+    this.engine.restart();
   }
 
   /** Asks for the engine's move in the game's current position. */
@@ -54,18 +60,19 @@ export class GameSession {
     if (clock.timed) {
       const centiseconds = (ms: number) => Math.max(0, Math.floor(ms / 10));
       const engine = game.turn;
-      this.worker.post(`time ${centiseconds(clock.remaining(engine))}`);
-      this.worker.post(`otim ${centiseconds(clock.remaining(other(engine)))}`);
+      this.engine.post(`time ${centiseconds(clock.remaining(engine))}`);
+      this.engine.post(`otim ${centiseconds(clock.remaining(other(engine)))}`);
     }
-    this.worker.post('go');
+    this.engine.post('go');
     this.thinking = { gameId: game.record.id, ply: game.plies, fen: game.chess.fen(), info: null };
   }
 
   private controlCommands(game: GameModel): string[] {
     const control = controlById(game.record.control);
-    const lines = control.kind === 'move'
-      ? [`st ${control.seconds}`]
-      : [`level 0 ${Math.floor(control.base / 60)}:${String(control.base % 60).padStart(2, '0')} ${control.inc}`];
+    const lines =
+      control.kind === 'move'
+        ? [`st ${control.seconds}`]
+        : [`level 0 ${Math.floor(control.base / 60)}:${String(control.base % 60).padStart(2, '0')} ${control.inc}`];
     const depth = levelById(game.record.level).depth;
     if (depth !== null) lines.push(`sd ${depth}`); // after "level" and "st", which clear it
     return lines;
@@ -76,16 +83,16 @@ export class GameSession {
     const { id, moves, startFen } = game.record;
     const n = moves.length;
     if (this.synced && this.synced.gameId === id && this.synced.plies > n) {
-      this.worker.post('force');
-      for (; this.synced.plies > n; this.synced.plies--) this.worker.post('undo');
+      this.engine.post('force');
+      for (; this.synced.plies > n; this.synced.plies--) this.engine.post('undo');
     }
     if (!this.synced || this.synced.gameId !== id) {
-      for (const line of ['new', ...this.controlCommands(game), 'force']) this.worker.post(line);
-      if (startFen !== START_FEN) this.worker.post(`setboard ${startFen}`);
+      for (const line of ['new', ...this.controlCommands(game), 'force']) this.engine.post(line);
+      if (startFen !== START_FEN) this.engine.post(`setboard ${startFen}`);
       this.synced = { gameId: id, plies: 0 };
     }
-    this.worker.post('force');
-    for (; this.synced.plies < n; this.synced.plies++) this.worker.post(moves[this.synced.plies].uci);
+    this.engine.post('force');
+    for (; this.synced.plies < n; this.synced.plies++) this.engine.post(moves[this.synced.plies].uci);
   }
 
   private onLine(line: string): void {

@@ -1,9 +1,9 @@
 // A game read from a pasted PGN, as the page keeps a game: the players the PGN names, its result and its
 // date; it is over, to be browsed and reviewed, not played on.
 import type { ImportedGame } from './review/pgnimport.ts';
-import type { Game, Score } from './types.ts';
+import type { Game, Outcome } from './types.ts';
 
-const RESULT_TEXTS: Record<Score, string> = {
+const RESULT_TEXTS: Record<Outcome, string> = {
   '1-0': 'White won.',
   '0-1': 'Black won.',
   '1/2-1/2': 'The game was drawn.',
@@ -20,7 +20,7 @@ export function isoOfPgnDate(date: string | undefined, now: Date): string {
 
 export function importedGame(read: ImportedGame, id: string, now = new Date()): Game {
   const { startFen, moves, tags } = read;
-  const score = (['1-0', '0-1', '1/2-1/2'].includes(tags.Result) ? tags.Result : '*') as Score;
+  const score = (['1-0', '0-1', '1/2-1/2'].includes(tags.Result) ? tags.Result : '*') as Outcome;
   return {
     id,
     startFen,

@@ -1,11 +1,13 @@
-// Start-up: the controller with the engine the page's head started, the views, the controls, the timers
+// Start-up: the controllers with the engine the page's head started, the views, the controls, the timers
 // and the offline cache.
-import { Controller } from './controller.ts';
-import { loadSettings } from './settings.ts';
+import { RootController } from './controllers/root.ts';
 import { wireEvents } from './events.ts';
+import { ENGINE_URL } from './protocol.ts';
+import { loadSettings } from './settings.ts';
 import { PageView } from './views/page.ts';
+import { workerEngine } from './worker.ts';
 
-const ctrl = new Controller(loadSettings(), window.kelvoBoot ?? null);
+const ctrl = new RootController(loadSettings(), { engine: workerEngine(ENGINE_URL), boot: window.kelvoBoot ?? null });
 const view = new PageView(ctrl);
 ctrl.redraw = () => view.render();
 wireEvents(ctrl);
@@ -16,8 +18,16 @@ setInterval(() => {
   view.tick();
 }, 100);
 setInterval(() => {
-  if (!ctrl.game.over && ctrl.game.clock.running) ctrl.persist();
+  if (!ctrl.game.over && ctrl.game.clock.running) ctrl.play.persist();
 }, 1000);
+
+// The engine's book, for the book's moves in the analysis panel, once the page is up.
+addEventListener('load', () => {
+  fetch('book.bk')
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject()))
+    .then((bytes) => ctrl.analysis.setBook(new Uint8Array(bytes)))
+    .catch(() => {});
+});
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -1,6 +1,6 @@
 // The game in Portable Game Notation: the seven tags and a few more, then the numbered moves, each with the
 // marks and comments a review gives it.
-import { START_FEN, moveNumbers } from './rules.ts';
+import { moveNumbers, START_FEN } from './rules.ts';
 import { controlById } from './settings.ts';
 import type { Game } from './types.ts';
 
@@ -18,6 +18,11 @@ export function pgnDate(iso: string): string {
   const d = new Date(iso);
   if (Number.isNaN(d.getTime())) return '????.??.??';
   return `${d.getFullYear()}.${String(d.getMonth() + 1).padStart(2, '0')}.${String(d.getDate()).padStart(2, '0')}`;
+}
+
+/** The name a downloaded PGN takes from the game's start: "kelvo-20261217-143005.pgn". */
+export function pgnFileName(iso: string): string {
+  return `kelvo-${iso.slice(0, 19).replace(/[-:]/g, '').replace('T', '-')}.pgn`;
 }
 
 // Joins tokens into lines of at most 80 characters, as the standard asks of export format.

@@ -2,7 +2,7 @@
 //
 // Games are played in xboard mode, where the engine keeps the game itself: it follows its opening book,
 // claims draws after either side's move and resigns a hopeless game. Analysis uses UCI in its own worker.
-import type { SearchInfo, Score } from './types.ts';
+import type { Outcome, SearchInfo } from './types.ts';
 
 export const XBOARD_HELLO = ['xboard', 'protover 2'];
 export const UCI_HELLO = ['uci'];
@@ -46,19 +46,35 @@ export function parseInfo(line: string): SearchInfo | null {
   const info: SearchInfo = { depth: 0, time: null, nodes: null, nps: null, cp: null, mate: null, bound: null, pv: [] };
   for (let i = 1; i < t.length; i++) {
     switch (t[i]) {
-      case 'depth': info.depth = Number(t[++i]); break;
-      case 'time': info.time = Number(t[++i]); break;
-      case 'nodes': info.nodes = Number(t[++i]); break;
-      case 'nps': info.nps = Number(t[++i]); break;
+      case 'depth':
+        info.depth = Number(t[++i]);
+        break;
+      case 'time':
+        info.time = Number(t[++i]);
+        break;
+      case 'nodes':
+        info.nodes = Number(t[++i]);
+        break;
+      case 'nps':
+        info.nps = Number(t[++i]);
+        break;
       case 'score':
         if (t[i + 1] === 'cp') info.cp = Number(t[i + 2]);
         else if (t[i + 1] === 'mate') info.mate = Number(t[i + 2]);
         i += 2;
         break;
-      case 'upperbound': info.bound = 'upper'; break;
-      case 'lowerbound': info.bound = 'lower'; break;
-      case 'pv': info.pv = t.slice(i + 1); i = t.length; break;
-      default: break;
+      case 'upperbound':
+        info.bound = 'upper';
+        break;
+      case 'lowerbound':
+        info.bound = 'lower';
+        break;
+      case 'pv':
+        info.pv = t.slice(i + 1);
+        i = t.length;
+        break;
+      default:
+        break;
     }
   }
   info.nps ??= npsOf(info.nodes, info.time);
@@ -69,12 +85,12 @@ const CLAIMS: Record<string, string> = {
   'White Mates': 'checkmate',
   'Black Mates': 'checkmate',
   '50 Moves Rule': 'the fifty-move rule',
-  'Repetition': 'threefold repetition',
+  Repetition: 'threefold repetition',
   'Insufficient Material': 'insufficient material',
 };
 
 export interface Claim {
-  result: Exclude<Score, '*'>;
+  result: Exclude<Outcome, '*'>;
   reason: string;
 }
 

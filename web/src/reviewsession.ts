@@ -1,8 +1,8 @@
 // The review of a game by an engine of its own, in its own worker: one review at a time, position by
 // position from the last move back, each verdict handed on as it comes so that it can be kept.
-import { ENGINE_URL } from './protocol.ts';
-import { type ReviewRun, runReview, workerEngine } from './review/runner.ts';
+import { type ReviewRun, runReview } from './review/runner.ts';
 import type { PositionResult, SavedReview, Setting } from './review/types.ts';
+import type { EngineFactory } from './worker.ts';
 
 export interface ReviewProgress {
   gameId: string;
@@ -22,14 +22,17 @@ export class ReviewSession {
   running: ReviewProgress | null = null;
   private run: ReviewRun | null = null;
 
-  constructor(private readonly events: ReviewEvents) {}
+  constructor(
+    private readonly engine: EngineFactory,
+    private readonly events: ReviewEvents,
+  ) {}
 
   /** Reviews a game's positions (index 0 the start), keeping the verdicts `review` has already. */
   start(gameId: string, fens: string[], review: SavedReview): void {
     this.cancel();
     const progress: ReviewProgress = { gameId, setting: review.setting, done: 0, total: fens.length };
     this.running = progress;
-    const run = runReview(fens, workerEngine(ENGINE_URL), {
+    const run = runReview(fens, this.engine, {
       setting: review.setting,
       known: review.positions,
       onResult: (index, result) => this.events.onResult(gameId, index, result),

@@ -1,12 +1,14 @@
 // Chess rules through chess.js: legal moves for the board, move conversions, replays, results, move
 // numbers and FEN checks.
-import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
+
 import type { Move, Square } from 'chess.js';
-import type { Colour, GameResult, Score } from './types.ts';
+import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
+import { type Colour, other } from './colour.ts';
+import type { GameResult, Outcome } from './types.ts';
+import { isUciMove } from './uci.ts';
 
 export const START_FEN = DEFAULT_POSITION;
 
-export const other = (colour: Colour): Colour => (colour === 'white' ? 'black' : 'white');
 export const capital = (text: string): string => text[0].toUpperCase() + text.slice(1);
 
 /** The fields of a FEN that the page reads: the side to move, castling rights, the en-passant square and
@@ -42,7 +44,7 @@ export function uciOf(move: Move): string {
 
 /** Plays a move given in coordinate notation; answers the chess.js move, or null if it is not legal. */
 export function playUci(chess: Chess, uci: string): Move | null {
-  if (!/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(uci)) return null;
+  if (!isUciMove(uci)) return null;
   try {
     return chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
   } catch {
@@ -106,7 +108,7 @@ export function numberedLine(fen: string, sans: readonly string[]): string {
 }
 
 /** The score of a game won by `winner`, or drawn. */
-export function scoreFor(winner: Colour | null): Score {
+export function scoreFor(winner: Colour | null): Outcome {
   return winner === null ? '1/2-1/2' : winner === 'white' ? '1-0' : '0-1';
 }
 
@@ -126,7 +128,10 @@ export function ruleResult(chess: Chess): GameResult | null {
 
 /** Only a king, or a king with one minor piece, cannot mate: running out of time against it draws. */
 export function cannotMate(chess: Chess, colour: Colour): boolean {
-  const men = chess.board().flat().filter((p) => p && p.color === colour[0] && p.type !== 'k');
+  const men = chess
+    .board()
+    .flat()
+    .filter((p) => p && p.color === colour[0] && p.type !== 'k');
   return men.length === 0 || (men.length === 1 && (men[0]!.type === 'n' || men[0]!.type === 'b'));
 }
 
@@ -151,7 +156,10 @@ export function checkFen(text: string): { chess: Chess; fen: string; error?: und
   } catch (e) {
     return { error: reason(e instanceof Error ? e.message : String(e)) };
   }
-  const board = chess.board().flat().filter((p) => p !== null);
+  const board = chess
+    .board()
+    .flat()
+    .filter((p) => p !== null);
   for (const colour of ['w', 'b']) {
     const name = colour === 'w' ? 'White' : 'Black';
     const men = board.filter((p) => p.color === colour);
@@ -172,13 +180,13 @@ export function checkFen(text: string): { chess: Chess; fen: string; error?: und
     const [colour, rookHome] = ROOK_HOMES[right];
     const king = chess.get(KING_HOME[colour]);
     const rook = chess.get(rookHome);
-    if (!king || king.type !== 'k' || king.color !== colour || !rook || rook.type !== 'r' || rook.color !== colour) {
+    if (king?.type !== 'k' || king.color !== colour || !rook || rook.type !== 'r' || rook.color !== colour) {
       return { error: `castling right "${right}" without king and rook on their squares` };
     }
   }
   if (ep !== '-') {
     const pawn = chess.get(`${ep[0]}${toMove === 'w' ? '5' : '4'}` as Square);
-    if (!pawn || pawn.type !== 'p' || pawn.color !== waiting || chess.get(ep as Square)) {
+    if (pawn?.type !== 'p' || pawn.color !== waiting || chess.get(ep as Square)) {
       return { error: `no pawn can just have passed the en-passant square ${ep}` };
     }
   }

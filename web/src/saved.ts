@@ -1,8 +1,12 @@
 // The game kept in the browser's storage, written with a version and read back with care: a record that
 // is damaged gives null, and one of the earlier version is brought up to date.
+
+import type { Colour } from './colour.ts';
+import { readLessons } from './learn/lessons.ts';
 import { readReview } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
-import type { ClockTimes, Colour, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
+import type { ClockTimes, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
+import { isUciMove } from './uci.ts';
 
 const GAME_KEY = 'kelvo.game';
 const GAMES_KEY = 'kelvo.games';
@@ -16,7 +20,7 @@ const isColour = (v: unknown): v is Colour => v === 'white' || v === 'black';
 const isTime = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 function readMove(v: unknown): MoveRecord | null {
-  if (!isObject(v) || !isString(v.uci) || !/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(v.uci) || !isString(v.san)) return null;
+  if (!isObject(v) || !isString(v.uci) || !isUciMove(v.uci) || !isString(v.san)) return null;
   return { uci: v.uci, san: v.san, book: v.book === true };
 }
 
@@ -61,6 +65,7 @@ export function readSavedGame(v: unknown): SavedGame | null {
     orientation: v.orientation,
     // A review that cannot be read is dropped, and the game kept without it.
     review: readReview(v.review, moves.length),
+    ...(v.lessons !== undefined && { lessons: readLessons(v.lessons, moves.length) }),
     clock: { white: clock.white, black: clock.black } satisfies ClockTimes,
   };
 }

@@ -1,12 +1,18 @@
 // Time controls, strength levels and the player's settings, kept in the browser's storage.
+
+import type { Colour } from './colour.ts';
 import type { Setting } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
-import type { Colour, TimeControl } from './types.ts';
+import type { TimeControl } from './types.ts';
 
 // Minutes + increment in seconds, as chess sites name them. The engine counts increments in whole seconds.
 const clock = (id: string, group: string, base: number, inc: number): TimeControl => ({ id, group, kind: 'clock', base, inc });
-const perMove = (seconds: number): TimeControl =>
-  ({ id: `move${seconds}`, group: 'Time per move (no clock for you)', kind: 'move', seconds });
+const perMove = (seconds: number): TimeControl => ({
+  id: `move${seconds}`,
+  group: 'Time per move (no clock for you)',
+  kind: 'move',
+  seconds,
+});
 
 export const CONTROLS: TimeControl[] = [
   clock('0.25+0', 'Bullet', 15, 0),
@@ -62,15 +68,18 @@ export interface Settings {
   level: string;
   analyseSeconds: string;
   reviewSetting: Setting;
+  /** Moves make their sounds. */
+  sound: boolean;
 }
 
 const SETTINGS_KEY = 'kelvo.settings';
-const DEFAULTS: Settings = { colour: 'white', control: '5+3', level: 'full', analyseSeconds: '3', reviewSetting: 'quick' };
+const DEFAULTS: Settings = { colour: 'white', control: '5+3', level: 'full', analyseSeconds: '3', reviewSetting: 'quick', sound: true };
 
 export function loadSettings(): Settings {
   const stored = readStored(SETTINGS_KEY);
   const settings: Settings = { ...DEFAULTS, ...(stored && typeof stored === 'object' ? stored : {}) };
   if (settings.reviewSetting !== 'quick' && settings.reviewSetting !== 'deep') settings.reviewSetting = DEFAULTS.reviewSetting;
+  if (typeof settings.sound !== 'boolean') settings.sound = DEFAULTS.sound;
   return settings;
 }
 

@@ -1,7 +1,7 @@
-// The page's shared data: sides, time controls, the game as it is kept, and the engine's search reports.
+// The page's shared data: time controls, the game as it is kept, and the engine's search reports.
+import type { Colour } from './colour.ts';
+import type { Lessons } from './learn/lessons.ts';
 import type { SavedReview } from './review/types.ts';
-
-export type Colour = 'white' | 'black';
 
 /** A time control: a fixed time for each of the engine's moves (the player has no clock), or a base time
  * for the whole game plus an increment for each move, both in seconds. */
@@ -17,11 +17,11 @@ export interface MoveRecord {
   book: boolean;
 }
 
-export type Score = '1-0' | '0-1' | '1/2-1/2' | '*';
+export type Outcome = '1-0' | '0-1' | '1/2-1/2' | '*';
 export type Termination = 'normal' | 'time forfeit' | 'abandoned';
 
 export interface GameResult {
-  result: Score;
+  result: Outcome;
   text: string;
   termination: Termination;
 }
@@ -42,6 +42,8 @@ export interface Game {
   date: string;
   orientation: Colour;
   review: SavedReview | null;
+  /** What came of the exercises made from the review's mistakes, by ply (absent before any). */
+  lessons?: Lessons;
 }
 
 /** Milliseconds left on each clock. */

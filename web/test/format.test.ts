@@ -5,7 +5,7 @@ import { formatClock, formatCount, formatScore, formatSpeed, formatWhiteScore } 
 const W = '4k3/8/8/8/8/8/8/4K3 w - - 0 1';
 const B = '4k3/8/8/8/8/8/8/4K3 b - - 0 1';
 
-test('scores are shown from White\'s side, bounds turned with the side to move', () => {
+test("scores are shown from White's side, bounds turned with the side to move", () => {
   const cases: [Partial<{ cp: number; mate: number; bound: 'upper' | 'lower' }>, string, string][] = [
     [{ cp: 35 }, W, '+0.35'],
     [{ cp: 35 }, B, '-0.35'],
@@ -25,16 +25,28 @@ test('scores are shown from White\'s side, bounds turned with the side to move',
 });
 
 test('counts, speeds and clocks', () => {
-  for (const [n, shown] of [[0, '0'], [999, '999'], [1500, '1.5 k'], [2_345_678, '2.35 M']] as const) assert.equal(formatCount(n), shown);
+  for (const [n, shown] of [
+    [0, '0'],
+    [999, '999'],
+    [1500, '1.5 k'],
+    [2_345_678, '2.35 M'],
+  ] as const)
+    assert.equal(formatCount(n), shown);
   assert.equal(formatCount(null), '–');
   assert.equal(formatSpeed(null), '–');
   assert.equal(formatSpeed(250000), '250.0 k/s');
-  for (const [ms, shown] of [[300000, '5:00'], [9450, '0:09.4'], [-5, '0:00.0'], [3723000, '1:02:03'], [10000, '0:10']] as const) {
+  for (const [ms, shown] of [
+    [300000, '5:00'],
+    [9450, '0:09.4'],
+    [-5, '0:00.0'],
+    [3723000, '1:02:03'],
+    [10000, '0:10'],
+  ] as const) {
     assert.equal(formatClock(ms), shown);
   }
 });
 
-test('a review\'s scores, from White\'s side', () => {
+test("a review's scores, from White's side", () => {
   const cases: [Parameters<typeof formatWhiteScore>[0], string][] = [
     [{ kind: 'cp', cp: 25 }, '+0.25'],
     [{ kind: 'cp', cp: -130 }, '-1.30'],

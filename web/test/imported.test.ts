@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { importedGame } from '../src/imported.ts';
-import { importPgn } from '../src/review/pgnimport.ts';
 import { pgnText } from '../src/pgn.ts';
+import { importPgn } from '../src/review/pgnimport.ts';
 
 const now = new Date(2026, 0, 2, 9);
 
@@ -17,7 +17,10 @@ test('a pasted game keeps its players, result, date and moves, and writes back a
   assert.deepEqual(game.players, { kind: 'imported', white: 'Ann', black: 'Bob' });
   assert.deepEqual(game.result, { result: '0-1', text: 'Black won.', termination: 'normal' });
   assert.equal(new Date(game.date).getDate(), 5);
-  assert.deepEqual(game.moves.map((m) => m.uci), ['f2f3', 'e7e5', 'g2g4', 'd8h4']);
+  assert.deepEqual(
+    game.moves.map((m) => m.uci),
+    ['f2f3', 'e7e5', 'g2g4', 'd8h4'],
+  );
   const again = read(pgnText(game, 'Ann', 'Bob'));
   assert.deepEqual(again.moves, read('1. f3 e5 2. g4 Qh4#').moves);
   assert.equal(again.tags.Date, '2024.03.05');

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { type ImportedGame, importPgn } from '../src/review/pgnimport.ts';
 import { START_FEN } from '../src/rules.ts';
-import { importPgn, type ImportedGame } from '../src/review/pgnimport.ts';
 
 // As lichess exports a game with its analysis: evals and clocks in comments, judgements as marks and
 // comments, the better line as a variation.
@@ -50,8 +50,14 @@ const read = (text: string): ImportedGame => {
 test('a game as lichess exports it, with evals, clocks, marks and a variation', () => {
   const game = read(lichess);
   assert.equal(game.startFen, START_FEN);
-  assert.deepEqual(game.moves.map((m) => m.san), ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#']);
-  assert.deepEqual(game.moves.map((m) => m.uci), ['e2e4', 'e7e5', 'f1c4', 'b8c6', 'd1h5', 'g8f6', 'h5f7']);
+  assert.deepEqual(
+    game.moves.map((m) => m.san),
+    ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#'],
+  );
+  assert.deepEqual(
+    game.moves.map((m) => m.uci),
+    ['e2e4', 'e7e5', 'f1c4', 'b8c6', 'd1h5', 'g8f6', 'h5f7'],
+  );
   assert.equal(game.tags.White, 'alice');
   assert.equal(game.tags.Result, '1-0');
   assert.equal(game.tags.Round, undefined, 'a tag the text does not give is left out');
@@ -59,7 +65,10 @@ test('a game as lichess exports it, with evals, clocks, marks and a variation', 
 
 test('a game as chess.com exports it, with Windows line ends', () => {
   const game = read(chesscom.replace(/\n/g, '\r\n'));
-  assert.deepEqual(game.moves.map((m) => m.uci), ['f2f3', 'e7e5', 'g2g4', 'd8h4']);
+  assert.deepEqual(
+    game.moves.map((m) => m.uci),
+    ['f2f3', 'e7e5', 'g2g4', 'd8h4'],
+  );
   assert.equal(game.tags.Black, 'dave');
   assert.equal(game.tags.Round, '-');
 });
@@ -70,7 +79,10 @@ test('a game from a set-up position with Black to move, castling and a promotion
 
 30... O-O-O 31. O-O b1=Q 32. Rxb1 *`);
   assert.equal(game.startFen, 'r3k3/8/8/8/8/8/1p6/4K2R b Kq - 0 30');
-  assert.deepEqual(game.moves.map((m) => m.uci), ['e8c8', 'e1g1', 'b2b1q', 'f1b1']);
+  assert.deepEqual(
+    game.moves.map((m) => m.uci),
+    ['e8c8', 'e1g1', 'b2b1q', 'f1b1'],
+  );
   assert.equal(game.moves[2].san, 'b1=Q');
 });
 
@@ -89,7 +101,10 @@ test('text that is not a game is refused with a reason in one line', () => {
     ['[Event "Empty"]\n\n*', /no moves/],
     ['1. e4 { a comment that never ends', /line 1, column \d+/],
     ['[FEN "8/8/8/8 w - - 0 1"]\n\n1. e4 *', /^the FEN tag is not a position that can be played: /],
-    ['[Variant "Chess960"]\n[FEN "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"]\n\n9. g3 *', /^only standard chess can be reviewed, and this game is Chess960$/],
+    [
+      '[Variant "Chess960"]\n[FEN "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"]\n\n9. g3 *',
+      /^only standard chess can be reviewed, and this game is Chess960$/,
+    ],
     ['[Variant "Atomic"]\n\n1. e4 *', /^only standard chess can be reviewed, and this game is Atomic$/],
   ];
   for (const [text, reason] of cases) {

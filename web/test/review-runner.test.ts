@@ -5,78 +5,64 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { Chess } from 'chess.js';
-import { START_FEN } from '../src/rules.ts';
-import { runReview, type EngineLink } from '../src/review/runner.ts';
+import { runReview } from '../src/review/runner.ts';
 import type { PositionResult } from '../src/review/types.ts';
 import { reviewMoves, summarise } from '../src/review/winchances.ts';
+import { START_FEN } from '../src/rules.ts';
+import type { EngineLink } from '../src/worker.ts';
+import { fakeEngines, uciEngines } from './fakeengine.ts';
 
 /** The FENs of a game from its SAN moves: the start, then the position after each move. */
 function positions(sans: string[], start = START_FEN): string[] {
   const chess = new Chess(start);
-  return [chess.fen(), ...sans.map((san) => (chess.move(san), chess.fen()))];
-}
-
-/** A scripted engine: it greets as a UCI engine does and answers each "go" with the lines `answer` gives
- * for the position last set, after a turn of the event loop, as a worker would; `undefined` leaves it
- * searching for ever. Every line posted to it is kept. */
-function scripted(answer: (fen: string, go: string) => string[] | undefined) {
-  const posted: string[] = [];
-  let terminated = 0;
-  let fen = '';
-  const make = (): EngineLink => {
-    let ended = false;
-    let handler: (line: string) => void = () => {};
-    const say = (lines: string[]) => setImmediate(() => lines.forEach((line) => handler(line)));
-    return {
-      post(line) {
-        assert.ok(!ended, `"${line}" posted to an ended engine`);
-        posted.push(line);
-        if (line === 'uci') say(['id name Fake', 'uciok']);
-        else if (line === 'isready') say(['readyok']);
-        else if (line.startsWith('position fen ')) fen = line.slice('position fen '.length);
-        else if (line.startsWith('go ')) {
-          const lines = answer(fen, line.slice(3));
-          if (lines) say(lines);
-        }
-      },
-      onLine(h) {
-        handler = h;
-      },
-      onError() {},
-      terminate() {
-        ended = true;
-        terminated++;
-      },
-    };
-  };
-  return { make, posted, terminated: () => terminated };
+  const fens = [chess.fen()];
+  for (const san of sans) {
+    chess.move(san);
+    fens.push(chess.fen());
+  }
+  return fens;
 }
 
 /** The positions searched, in order, from the lines posted. */
 const searched = (posted: string[]) => posted.filter((l) => l.startsWith('position')).map((l) => l.slice('position fen '.length));
 
-test('each position is sent by its FEN after the greeting, from the last back, and scored from White\'s side', async () => {
+test("each position is sent by its FEN after the greeting, from the last back, and scored from White's side", async () => {
   const fens = positions(['e4', 'e5', 'Nf3']);
   // The side to move is 50 cp up at every position: White +50, then -50 with Black to move.
-  const engine = scripted(() => ['info depth 3 time 0 nodes 10 score cp 50 pv e2e4', 'bestmove e2e4']);
+  const engine = uciEngines(() => ['info depth 3 time 0 nodes 10 score cp 50 pv e2e4', 'bestmove e2e4']);
   const progress: [number, number][] = [];
   const results = await runReview(fens, engine.make, { setting: 'quick', onProgress: (d, t) => progress.push([d, t]) }).done;
   assert.deepEqual(engine.posted.slice(0, 2), ['uci', 'isready']);
   assert.deepEqual(searched(engine.posted), [...fens].reverse());
   assert.ok(engine.posted.every((l) => !l.includes('startpos')));
-  assert.deepEqual(engine.posted.filter((l) => l.startsWith('go')), ['go depth 7', 'go depth 7', 'go depth 7', 'go depth 7']);
-  assert.deepEqual(results?.map((r) => r.score), [50, -50, 50, -50].map((cp) => ({ kind: 'cp', cp })));
-  assert.deepEqual(progress, [[0, 4], [1, 4], [2, 4], [3, 4], [4, 4]]);
+  assert.deepEqual(
+    engine.posted.filter((l) => l.startsWith('go')),
+    ['go depth 7', 'go depth 7', 'go depth 7', 'go depth 7'],
+  );
+  assert.deepEqual(
+    results?.map((r) => r.score),
+    [50, -50, 50, -50].map((cp) => ({ kind: 'cp', cp })),
+  );
+  assert.deepEqual(progress, [
+    [0, 4],
+    [1, 4],
+    [2, 4],
+    [3, 4],
+    [4, 4],
+  ]);
   assert.equal(engine.terminated(), 1, 'the engine is ended once the review is done');
 });
 
 test('forward from the start at the deep setting, and a kept verdict is not searched again', async () => {
   const fens = positions(['d4', 'd5']);
   const kept: PositionResult = { score: { kind: 'cp', cp: 12 }, best: 'c2c4', line: ['c4'] };
-  const engine = scripted(() => ['info depth 3 time 0 nodes 10 score cp 0 pv d2d4', 'bestmove d2d4']);
+  const engine = uciEngines(() => ['info depth 3 time 0 nodes 10 score cp 0 pv d2d4', 'bestmove d2d4']);
   const found: number[] = [];
   const results = await runReview(fens, engine.make, {
-    setting: 'deep', order: 'forward', known: [null, kept, null], onResult: (i) => found.push(i),
+    setting: 'deep',
+    order: 'forward',
+    known: [null, kept, null],
+    onResult: (i) => found.push(i),
   }).done;
   assert.deepEqual(searched(engine.posted), [fens[0], fens[2]]);
   assert.ok(engine.posted.includes('go movetime 1000'));
@@ -87,8 +73,13 @@ test('forward from the start at the deep setting, and a kept verdict is not sear
 test('the score is the last exact one before the best move, the line is in SAN, mates count in moves', async () => {
   const fens = positions(['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6']);
   const lines: Record<number, string[]> = {
-    0: ['info depth 3 time 0 nodes 10 score cp 20 pv e2e4 e7e5', 'info depth 4 time 5 nodes 90 score cp 35 pv d2d4 d7d5 c2c4',
-      'info currmove d2d4 currmovenumber 1', 'info depth 5 time 9 nodes 500 score cp 5 upperbound pv d2d4', 'bestmove d2d4'],
+    0: [
+      'info depth 3 time 0 nodes 10 score cp 20 pv e2e4 e7e5',
+      'info depth 4 time 5 nodes 90 score cp 35 pv d2d4 d7d5 c2c4',
+      'info currmove d2d4 currmovenumber 1',
+      'info depth 5 time 9 nodes 500 score cp 5 upperbound pv d2d4',
+      'bestmove d2d4',
+    ],
     // A best move that is not legal for Black is not kept.
     1: ['info depth 3 time 0 nodes 10 score cp 10 pv e2e4', 'bestmove e2e4'],
     // Black to move: a line that does not begin with the best move is not shown.
@@ -97,7 +88,7 @@ test('the score is the last exact one before the best move, the line is in SAN, 
     5: ['info depth 3 time 0 nodes 10 score mate -1 pv g8f6 h5f7', 'bestmove g8f6'],
     6: ['info depth 3 time 0 nodes 10 score mate 1 pv h5f7', 'bestmove h5f7', '1-0 {White Mates}'],
   };
-  const engine = scripted((fen) => lines[fens.indexOf(fen)] ?? ['info depth 3 time 0 nodes 1 score cp 0 pv a2a3', 'bestmove a2a3']);
+  const engine = uciEngines((fen) => lines[fens.indexOf(fen)] ?? ['info depth 3 time 0 nodes 1 score cp 0 pv a2a3', 'bestmove a2a3']);
   const results = (await runReview(fens, engine.make, { setting: 'quick' }).done)!;
   assert.deepEqual(results[0], { score: { kind: 'cp', cp: 35 }, best: 'd2d4', line: ['d4', 'd5', 'c4'] });
   assert.deepEqual(results[1], { score: { kind: 'cp', cp: -10 }, best: null, line: [] });
@@ -106,12 +97,12 @@ test('the score is the last exact one before the best move, the line is in SAN, 
   assert.deepEqual(results[6], { score: { kind: 'mate', moves: 1, winner: 'white' }, best: 'h5f7', line: ['Qxf7#'] });
 });
 
-test('a finished game\'s last position is known without the engine, and a forced move takes the next verdict', async () => {
+test("a finished game's last position is known without the engine, and a forced move takes the next verdict", async () => {
   // Fool's mate ends in checkmate; after 1. e4 f6 2. Qh5+ Black has one move, g6.
   const mated = positions(['f3', 'e5', 'g4', 'Qh4#']);
   const forced = positions(['e4', 'f6', 'Qh5+', 'g6']);
   const stalemate = positions(['Qg6'], '7k/8/5K2/8/8/8/8/6Q1 w - - 0 1');
-  const engine = scripted((fen) => [`info depth 3 time 0 nodes 1 score cp ${fen.includes(' w ') ? 100 : -100} pv`, 'bestmove a2a3']);
+  const engine = uciEngines((fen) => [`info depth 3 time 0 nodes 1 score cp ${fen.includes(' w ') ? 100 : -100} pv`, 'bestmove a2a3']);
   const [a, b, c] = await Promise.all([mated, forced, stalemate].map((fens) => runReview(fens, engine.make, { setting: 'quick' }).done));
   assert.deepEqual(a?.[4], { score: { kind: 'mate', moves: 0, winner: 'black' }, best: null, line: [] });
   assert.deepEqual(c?.[1], { score: { kind: 'cp', cp: 0 }, best: null, line: [] });
@@ -125,7 +116,7 @@ test('a forced move at the end of the game is looked at through the position aft
   // The game stops (Black resigns) with Black in check and one move, Kh7.
   const fens = positions(['Re8+'], '7k/6p1/7p/8/8/8/8/4R1K1 w - - 0 1');
   const after = positions(['Kh7'], fens[1])[1];
-  const engine = scripted((fen) => [`info depth 3 time 0 nodes 1 score cp ${fen === after ? 777 : 0} pv e8e7`, 'bestmove e8e7']);
+  const engine = uciEngines((fen) => [`info depth 3 time 0 nodes 1 score cp ${fen === after ? 777 : 0} pv e8e7`, 'bestmove e8e7']);
   const results = (await runReview(fens, engine.make, { setting: 'quick' }).done)!;
   assert.deepEqual(searched(engine.posted), [after, fens[0]]);
   assert.deepEqual(results[1], { score: { kind: 'cp', cp: 777 }, best: 'h8h7', line: ['Kh7', 'Re7'] });
@@ -134,7 +125,7 @@ test('a forced move at the end of the game is looked at through the position aft
 test('a repetition or the fifty-move rule at the end is a draw without a search', async () => {
   const fens = positions(['Nf3', 'Nf6', 'Ng1', 'Ng8', 'Nf3', 'Nf6', 'Ng1', 'Ng8']);
   const fifty = ['4k3/8/8/8/8/8/8/R3K3 w - - 99 80', '4k3/8/8/8/8/8/8/R2K4 b - - 100 80'];
-  const engine = scripted(() => ['info depth 3 time 0 nodes 1 score cp 40 pv', 'bestmove a7a6']);
+  const engine = uciEngines(() => ['info depth 3 time 0 nodes 1 score cp 40 pv', 'bestmove a7a6']);
   const [repeated, fiftied] = await Promise.all([fens, fifty].map((f) => runReview(f, engine.make, { setting: 'quick' }).done));
   assert.deepEqual(repeated?.[8].score, { kind: 'cp', cp: 0 });
   assert.deepEqual(repeated?.[4].score, { kind: 'cp', cp: 40 }, 'a repetition within the game is searched');
@@ -142,7 +133,7 @@ test('a repetition or the fifty-move rule at the end is a draw without a search'
 });
 
 test('cancelling ends the engine in its search, and the run gives nothing', async () => {
-  const engine = scripted(() => undefined);
+  const engine = uciEngines(() => undefined);
   const progress: number[] = [];
   const run = runReview(positions(['e4', 'e5']), engine.make, { setting: 'deep', onProgress: (d) => progress.push(d) });
   while (!engine.posted.some((l) => l.startsWith('go'))) await new Promise((r) => setImmediate(r));
@@ -154,16 +145,11 @@ test('cancelling ends the engine in its search, and the run gives nothing', asyn
 });
 
 test('an engine that fails ends the run with its error', async () => {
-  const make = (): EngineLink => {
-    let fail: (message: string) => void = () => {};
-    return {
-      post: () => setImmediate(() => fail('out of memory')),
-      onLine() {},
-      onError: (h) => (fail = h),
-      terminate() {},
-    };
-  };
-  await assert.rejects(runReview(positions(['e4']), make, { setting: 'quick' }).done, /out of memory/);
+  const engines = fakeEngines(() => {
+    setImmediate(() => engines.latest.fail('out of memory'));
+    return undefined;
+  });
+  await assert.rejects(runReview(positions(['e4']), engines.make, { setting: 'quick' }).done, /out of memory/);
 });
 
 // The engine's WebAssembly build under Node.js, on pipes, as the page runs it in a worker.
@@ -199,7 +185,10 @@ test('the real engine finds the mate after a blunder, quick, from the last move 
     const sans = ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#'];
     const fens = positions(sans);
     const results = (await runReview(fens, () => nodeEngine(folder), { setting: 'quick' }).done)!;
-    assert.ok(results.slice(0, 7).every((r) => r.score && r.best), 'a score and a best move before the mate');
+    assert.ok(
+      results.slice(0, 7).every((r) => r.score && r.best),
+      'a score and a best move before the mate',
+    );
     assert.deepEqual(results[6].score, { kind: 'mate', moves: 1, winner: 'white' });
     assert.deepEqual(results[6].line, ['Qxf7#']);
     assert.deepEqual(results[7], { score: { kind: 'mate', moves: 0, winner: 'white' }, best: null, line: [] });

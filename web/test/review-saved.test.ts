@@ -24,7 +24,10 @@ test('a stored review reads back as written, through JSON', () => {
 test('a damaged, older or mismatched review reads as none', () => {
   const position = review.positions[0]!;
   const damaged: [unknown, number][] = [
-    [null, 2], ['review', 2], [[], 2], [review, 3],
+    [null, 2],
+    ['review', 2],
+    [[], 2],
+    [review, 3],
     [{ ...review, version: 0 }, 2],
     [{ ...review, setting: 'slow' }, 2],
     [{ ...review, positions: 'none' }, 2],

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { Chess } from 'chess.js';
-import { START_FEN, cannotMate, checkFen, fenFields, lineToSan, moveNumbers, numberedLine, replay, ruleResult } from '../src/rules.ts';
+import { cannotMate, checkFen, fenFields, lineToSan, moveNumbers, numberedLine, replay, ruleResult, START_FEN } from '../src/rules.ts';
 
 test('FEN checks: legal positions pass, completed with counters; others are refused with the reason', () => {
   assert.equal(checkFen('  4k3/8/8/8/8/8/8/4K3   w - -  ').error, undefined);
@@ -40,8 +40,15 @@ test('replay: the position after each ply, or null at the first illegal move', (
 
 test('move numbers from White or Black to move, and numbered lines', () => {
   const black = 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 12';
-  assert.deepEqual(moveNumbers(black, 3), [{ number: 12, white: false }, { number: 13, white: true }, { number: 13, white: false }]);
-  assert.deepEqual(moveNumbers(START_FEN, 2), [{ number: 1, white: true }, { number: 1, white: false }]);
+  assert.deepEqual(moveNumbers(black, 3), [
+    { number: 12, white: false },
+    { number: 13, white: true },
+    { number: 13, white: false },
+  ]);
+  assert.deepEqual(moveNumbers(START_FEN, 2), [
+    { number: 1, white: true },
+    { number: 1, white: false },
+  ]);
   assert.equal(numberedLine(black, ['Nf6', 'd4', 'exd4']), '12... Nf6 13. d4 exd4');
   assert.equal(numberedLine(START_FEN, ['e4', 'e5', 'Nf3']), '1. e4 e5 2. Nf3');
   assert.equal(numberedLine(START_FEN, []), '');

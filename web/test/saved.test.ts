@@ -1,12 +1,23 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { readSavedGame } from '../src/saved.ts';
 import { START_FEN } from '../src/rules.ts';
+import { readSavedGame } from '../src/saved.ts';
 
 // A record as the page's first version kept it.
 const versionOne = {
-  version: 1, id: 'abc', startFen: START_FEN, moves: [{ uci: 'e2e4', san: 'e4', book: false }, { uci: 'e7e5', san: 'e5', book: true }],
-  human: 'black', control: '5+3', level: 'd4', result: null, date: '2026-01-01T00:00:00.000Z', orientation: 'black',
+  version: 1,
+  id: 'abc',
+  startFen: START_FEN,
+  moves: [
+    { uci: 'e2e4', san: 'e4', book: false },
+    { uci: 'e7e5', san: 'e5', book: true },
+  ],
+  human: 'black',
+  control: '5+3',
+  level: 'd4',
+  result: null,
+  date: '2026-01-01T00:00:00.000Z',
+  orientation: 'black',
   clock: { white: 290000, black: 301000 },
 };
 
@@ -23,15 +34,24 @@ test('a record of the first version is read with the player on the same side and
 
 test('a record of this version reads back as written, and a review that cannot be read is dropped', () => {
   const { human: _human, ...rest } = versionOne;
-  const record = { ...rest, version: 2, players: { kind: 'imported', white: 'A', black: 'B' },
-    result: { result: '0-1', text: 'Black won.', termination: 'normal' }, review: null };
+  const record = {
+    ...rest,
+    version: 2,
+    players: { kind: 'imported', white: 'A', black: 'B' },
+    result: { result: '0-1', text: 'Black won.', termination: 'normal' },
+    review: null,
+  };
   assert.deepEqual(readSavedGame(record), record);
   assert.deepEqual(readSavedGame({ ...record, review: { version: 1, setting: 'quick', positions: [] } }), record);
 });
 
 test('a damaged record gives nothing', () => {
   const damaged: unknown[] = [
-    null, 'text', [], 42, {},
+    null,
+    'text',
+    [],
+    42,
+    {},
     { ...versionOne, version: 3 },
     { ...versionOne, human: 'green' },
     { ...versionOne, moves: 'e2e4' },

@@ -1,7 +1,7 @@
 // The evaluation graph's geometry: one point for each move, at White's winning chances after it, in a
 // box of a given size; the SVG path texts of the line and of White's area below it; the move nearest
 // a point across. White's advantage is drawn up, mates at the top and bottom edges.
-import type { Score } from './types.ts';
+import type { Evaluation } from './types.ts';
 import { winningChances } from './winchances.ts';
 
 export interface GraphSize {
@@ -24,13 +24,13 @@ export function plyX(ply: number, plies: number, size: GraphSize): number {
 
 /** The y of a score: White's winning chances from +1 at the top through 0 in the middle to −1 at the
  * bottom, so that the curve flattens large advantages and a mate is at the edge. */
-export function scoreY(score: Score, size: GraphSize): number {
+export function scoreY(score: Evaluation, size: GraphSize): number {
   return ((1 - winningChances(score)) / 2) * size.height;
 }
 
 /** The points of the positions after each move, from `scores` (index 0 the start, i after ply i);
  * positions without a score have no point. */
-export function graphPoints(scores: (Score | null)[], size: GraphSize): GraphPoint[] {
+export function graphPoints(scores: (Evaluation | null)[], size: GraphSize): GraphPoint[] {
   const plies = scores.length - 1;
   const points: GraphPoint[] = [];
   for (let ply = 1; ply <= plies; ply++) {

@@ -3,44 +3,14 @@
 // stalemate, a draw by rule at the end) are not sent; a position with a single legal move takes the
 // verdict of the position after it, as the engine gives no score for one.
 import { Chess } from 'chess.js';
+import { type Colour, other } from '../colour.ts';
 import { parseInfo } from '../protocol.ts';
-import { fenFields, lineToSan, other, turnOf } from '../rules.ts';
-import type { Colour } from '../types.ts';
-import type { PositionResult, Score, Setting } from './types.ts';
-import { SETTINGS, UCI_MOVE } from './types.ts';
-
-/** A line-based connection to an engine: each line posted is one input line, each line it writes is
- * handed to the line handler. The engine reads nothing while it searches: a search is cut short only by
- * terminating the link. */
-export interface EngineLink {
-  post(line: string): void;
-  onLine(handler: (line: string) => void): void;
-  onError(handler: (message: string) => void): void;
-  terminate(): void;
-}
-
-/** Starts a new engine; a review starts one for itself, and only when it has a position to search. */
-export type EngineFactory = () => EngineLink;
-
-/** An engine in a Web Worker (the page's build of it, e.g. "kelvo.js"). */
-export function workerEngine(url: string): EngineFactory {
-  return () => {
-    const worker = new Worker(url);
-    return {
-      post: (line) => worker.postMessage(line),
-      onLine: (handler) => {
-        worker.onmessage = (e: MessageEvent) => handler(String(e.data));
-      },
-      onError: (handler) => {
-        worker.onerror = (e: ErrorEvent) => {
-          e.preventDefault();
-          handler(e.message || 'the engine could not be loaded');
-        };
-      },
-      terminate: () => worker.terminate(),
-    };
-  };
-}
+import { fenFields, lineToSan, turnOf } from '../rules.ts';
+import type { SearchInfo } from '../types.ts';
+import { isUciMove } from '../uci.ts';
+import type { EngineFactory, EngineLink } from '../worker.ts';
+import type { Evaluation, PositionResult, Setting } from './types.ts';
+import { SETTINGS } from './types.ts';
 
 export interface RunOptions {
   setting: Setting;
@@ -63,20 +33,23 @@ export interface ReviewRun {
 
 /** The score and line of a search-info line. */
 interface Info {
-  score: Score;
+  score: Evaluation;
   pv: string[];
   exact: boolean;
+}
+
+/** A search's score for the side to move (`mover`) in White's view; null for a report without one. */
+export function whiteEvaluation(info: Pick<SearchInfo, 'cp' | 'mate'>, mover: Colour): Evaluation | null {
+  if (info.mate !== null) return { kind: 'mate', moves: Math.abs(info.mate), winner: info.mate > 0 ? mover : other(mover) };
+  if (info.cp !== null) return { kind: 'cp', cp: mover === 'white' ? info.cp : -info.cp };
+  return null;
 }
 
 /** A UCI "info" line with a score, in White's view given the side to move; other lines give null. */
 function readInfo(line: string, mover: Colour): Info | null {
   const info = parseInfo(line);
-  if (!info) return null;
-  let score: Score;
-  if (info.mate !== null) score = { kind: 'mate', moves: Math.abs(info.mate), winner: info.mate > 0 ? mover : other(mover) };
-  else if (info.cp !== null) score = { kind: 'cp', cp: mover === 'white' ? info.cp : -info.cp };
-  else return null;
-  return { score, pv: info.pv, exact: info.bound === null };
+  const score = info && whiteEvaluation(info, mover);
+  return score ? { score, pv: info.pv, exact: info.bound === null } : null;
 }
 
 /** The first four fields of a FEN: the position, without the move counters. */
@@ -187,7 +160,7 @@ export function runReview(fens: string[], engine: EngineFactory, options: RunOpt
       const words = line.trim().split(/\s+/);
       if (words[0] === 'bestmove') {
         const info = exact ?? any;
-        const best = UCI_MOVE.test(words[1] ?? '') ? words[1] : '';
+        const best = isUciMove(words[1] ?? '') ? words[1] : '';
         const sans = lineToSan(fen, info?.pv[0] === best ? info.pv : [best]);
         // A best move that is not legal here (none at all) is not kept.
         return { score: info?.score ?? null, best: sans.length > 0 ? best : null, line: sans };

@@ -1,6 +1,7 @@
 // The game review's data: the setting a review ran at, the engine's verdict on each position, the
 // judgement of each move, and the record kept with the game in localStorage.
-import type { Colour } from '../types.ts';
+import type { Colour } from '../colour.ts';
+import { isUciMove } from '../uci.ts';
 
 /** How hard the engine looks at each position: quick or deep (see SETTINGS for what each means). */
 export type Setting = 'quick' | 'deep';
@@ -15,12 +16,12 @@ export const SETTINGS: Record<Setting, { go: string; label: string }> = {
 
 /** A score from White's point of view: centipawns, or a mate in `moves` moves by `winner`
  * (0 moves: the position on the board is checkmate). */
-export type Score = { kind: 'cp'; cp: number } | { kind: 'mate'; moves: number; winner: Colour };
+export type Evaluation = { kind: 'cp'; cp: number } | { kind: 'mate'; moves: number; winner: Colour };
 
 /** The engine's verdict on one position of the game. */
 export interface PositionResult {
   /** White's score; null when the engine gave none. */
-  score: Score | null;
+  score: Evaluation | null;
   /** The engine's best move in coordinate notation (e2e4, e7e8q); null where the game is over. */
   best: string | null;
   /** The engine's line from this position in SAN, beginning with the best move. */
@@ -59,13 +60,10 @@ export function isComplete(review: SavedReview): boolean {
   return review.positions.every((p) => p !== null);
 }
 
-/** A move in coordinate notation. */
-export const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
-
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isCount = (v: unknown): v is number => Number.isInteger(v) && (v as number) >= 0;
 
-function readScore(v: unknown): Score | null | undefined {
+function readScore(v: unknown): Evaluation | null | undefined {
   if (v === null) return null;
   if (!isObject(v)) return undefined;
   if (v.kind === 'cp' && Number.isInteger(v.cp)) return { kind: 'cp', cp: v.cp as number };
@@ -80,7 +78,7 @@ function readPosition(v: unknown): PositionResult | null | undefined {
   if (!isObject(v)) return undefined;
   const score = readScore(v.score);
   if (score === undefined) return undefined;
-  if (v.best !== null && !(typeof v.best === 'string' && UCI_MOVE.test(v.best))) return undefined;
+  if (v.best !== null && !(typeof v.best === 'string' && isUciMove(v.best))) return undefined;
   if (!Array.isArray(v.line) || !v.line.every((san) => typeof san === 'string')) return undefined;
   return { score, best: v.best, line: [...v.line] };
 }

@@ -1,9 +1,10 @@
 // Winning chances and the judgement of moves, as the large chess sites make them: a score becomes the
 // mover's winning chances through a logistic curve, and a move is judged by how much of them it gives
 // away against the engine's best move.
+
+import type { Colour } from '../colour.ts';
 import { fenFields } from '../rules.ts';
-import type { Colour } from '../types.ts';
-import type { Judgement, MoveReview, PositionResult, Score } from './types.ts';
+import type { Evaluation, Judgement, MoveReview, PositionResult } from './types.ts';
 
 /** Centipawn scores are held to ±CP_CAP before any use; a mate counts as CP_CAP for the mating side. */
 export const CP_CAP = 1000;
@@ -21,14 +22,14 @@ export const MARKS: Record<Judgement, string> = { inaccuracy: '?!', mistake: '?'
 export const NAGS: Record<Judgement, number> = { inaccuracy: 6, mistake: 2, blunder: 4 };
 
 /** White's score in centipawns held to ±CP_CAP, a mate at the cap. */
-export function cappedCp(score: Score): number {
+export function cappedCp(score: Evaluation): number {
   if (score.kind === 'mate') return score.winner === 'white' ? CP_CAP : -CP_CAP;
   return Math.max(-CP_CAP, Math.min(CP_CAP, score.cp));
 }
 
 /** White's winning chances on [-1, 1]: 2 / (1 + exp(-SLOPE × cp)) − 1 of the capped centipawns, so that
  * ±1000 cp gives ±0.95; a mate is at the edge, ±1. */
-export function winningChances(score: Score): number {
+export function winningChances(score: Evaluation): number {
   if (score.kind === 'mate') return score.winner === 'white' ? 1 : -1;
   return 2 / (1 + Math.exp(-SLOPE * cappedCp(score))) - 1;
 }

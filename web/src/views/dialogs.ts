@@ -1,21 +1,21 @@
 // The dialogs: the choice of a promotion piece, the new game's settings, and About.
-import type { Controller } from '../controller.ts';
-import { CONTROLS, LEVELS, controlLabel } from '../settings.ts';
+import type { RootController } from '../controllers/root.ts';
+import { CONTROLS, controlLabel, LEVELS } from '../settings.ts';
 import { $ } from './dom.ts';
 
 /** The promotion box, open while the controller waits for a piece. */
-export function renderPromotion(ctrl: Controller): void {
+export function renderPromotion(ctrl: RootController): void {
   const box = $('promotion');
-  const human = ctrl.game.human;
+  const colour = ctrl.promotion?.colour;
   for (const p of box.querySelectorAll('piece')) {
-    p.classList.toggle('white', human === 'white');
-    p.classList.toggle('black', human === 'black');
+    p.classList.toggle('white', colour === 'white');
+    p.classList.toggle('black', colour === 'black');
   }
   box.hidden = !ctrl.promotion;
 }
 
 /** Opens the new-game dialog with the last settings chosen. */
-export function openNewGame(ctrl: Controller): void {
+export function openNewGame(ctrl: RootController): void {
   const dialog = $<HTMLDialogElement>('dlg-new');
   const control = $<HTMLSelectElement>('new-control');
   control.textContent = '';
@@ -44,10 +44,10 @@ export function openAbout(): void {
 }
 
 /** The answer to a pasted PGN, under its text. */
-export function renderPasteMessage(ctrl: Controller): void {
+export function renderPasteMessage(ctrl: RootController): void {
   const message = $('pgn-message');
-  message.textContent = ctrl.pgnMessage.text;
-  message.className = `message ${ctrl.pgnMessage.kind}`;
+  message.textContent = ctrl.review.pgnMessage.text;
+  message.className = `message ${ctrl.review.pgnMessage.kind}`;
 }
 
 export function openPaste(): void {
@@ -61,15 +61,18 @@ export function closePaste(): void {
 }
 
 /** The list of earlier games, newest first, each to be opened or reviewed. */
-export function renderGames(ctrl: Controller): void {
+export function renderGames(ctrl: RootController): void {
   const list = $('games-list');
   list.textContent = '';
-  ($('btn-games') as HTMLButtonElement).disabled = ctrl.games.length === 0;
-  for (const g of ctrl.games) {
+  ($('btn-games') as HTMLButtonElement).disabled = ctrl.play.games.length === 0;
+  for (const g of ctrl.play.games) {
     const item = document.createElement('li');
-    const players = g.players.kind === 'engine'
-      ? (g.players.human === 'white' ? `You – ${ctrl.engineName}` : `${ctrl.engineName} – You`)
-      : `${g.players.white} – ${g.players.black}`;
+    const players =
+      g.players.kind === 'engine'
+        ? g.players.human === 'white'
+          ? `You – ${ctrl.engineName}`
+          : `${ctrl.engineName} – You`
+        : `${g.players.white} – ${g.players.black}`;
     const text = document.createElement('span');
     text.textContent = `${new Date(g.date).toLocaleDateString()} · ${players} · ${g.result?.result ?? 'unfinished'} · ${Math.ceil(g.moves.length / 2)} moves${g.review ? ' · reviewed' : ''}`;
     const open = document.createElement('button');

@@ -1,8 +1,8 @@
 // The evaluation graph of a reviewed game: White's winning chances after each move, as an SVG drawn to
 // its box's width. Hovering names the move and its score; a click shows that position on the board.
-import type { Controller } from '../controller.ts';
+import type { RootController } from '../controllers/root.ts';
 import { formatWhiteScore } from '../format.ts';
-import { type GraphSize, areaPath, graphPoints, linePath, nearestPly, plyX } from '../review/graph.ts';
+import { areaPath, type GraphSize, graphPoints, linePath, nearestPly, plyX } from '../review/graph.ts';
 import { MARKS } from '../review/winchances.ts';
 import { numberedLine } from '../rules.ts';
 import { $ } from './dom.ts';
@@ -17,7 +17,10 @@ export class GraphView {
   private size: GraphSize = { width: 0, height: HEIGHT };
   private plies = 0;
 
-  constructor(private readonly ctrl: Controller, onPick: (ply: number) => void) {
+  constructor(
+    private readonly ctrl: RootController,
+    onPick: (ply: number) => void,
+  ) {
     const plyAt = (e: MouseEvent) => nearestPly(e.clientX - this.box.getBoundingClientRect().left - PAD, this.plies, this.size);
     this.box.addEventListener('mousemove', (e) => this.hover(plyAt(e)));
     this.box.addEventListener('mouseleave', () => {
@@ -36,7 +39,7 @@ export class GraphView {
   private describe(ply: number): string {
     const { game } = this.ctrl;
     const move = game.record.moves[ply - 1];
-    const judgement = this.ctrl.reviewView()?.moves[ply - 1]?.judgement;
+    const judgement = this.ctrl.review.view()?.moves[ply - 1]?.judgement;
     const score = game.record.review?.positions[ply]?.score;
     const text = `${numberedLine(game.fens[ply - 1], [move.san])}${judgement ? MARKS[judgement] : ''}`;
     return score ? `${text} ${formatWhiteScore(score)}` : text;
@@ -51,7 +54,7 @@ export class GraphView {
   }
 
   render(): void {
-    const view = this.ctrl.reviewView();
+    const view = this.ctrl.review.view();
     this.box.hidden = !view;
     if (!view) {
       this.plies = 0;
@@ -63,7 +66,10 @@ export class GraphView {
     const outer = this.box.clientWidth || 300;
     this.size = { width: outer - 2 * PAD, height: HEIGHT };
     const { width, height } = this.size;
-    const points = graphPoints(view.review.positions.map((p) => p?.score ?? null), this.size);
+    const points = graphPoints(
+      view.review.positions.map((p) => p?.score ?? null),
+      this.size,
+    );
     const shown = this.ctrl.shownPly;
     const parts = [
       `<svg xmlns="http://www.w3.org/2000/svg" width="${outer}" height="${height + 2 * PAD}" viewBox="${-PAD} ${-PAD} ${outer} ${height + 2 * PAD}" role="img" aria-label="White's advantage after each move">`,
@@ -80,7 +86,9 @@ export class GraphView {
     for (const p of points) {
       const judgement = view.moves[p.ply - 1]?.judgement ?? '';
       const r = judgement ? 4.5 : 2.5;
-      parts.push(`<circle class="point ${judgement}${p.ply === shown ? ' shown' : ''}" data-ply="${p.ply}" cx="${p.x.toFixed(1)}" cy="${p.y.toFixed(1)}" r="${r}"/>`);
+      parts.push(
+        `<circle class="point ${judgement}${p.ply === shown ? ' shown' : ''}" data-ply="${p.ply}" cx="${p.x.toFixed(1)}" cy="${p.y.toFixed(1)}" r="${r}"/>`,
+      );
     }
     parts.push('</svg>');
     const svg = parts.join('');

@@ -1,15 +1,15 @@
 // The move list: numbered rows of moves, the one shown marked, the result under them.
-import type { Controller } from '../controller.ts';
+import type { RootController } from '../controllers/root.ts';
 import { MARKS } from '../review/winchances.ts';
 import { moveNumbers } from '../rules.ts';
 import { $ } from './dom.ts';
 
-export function renderMoves(ctrl: Controller): void {
+export function renderMoves(ctrl: RootController): void {
   const { record } = ctrl.game;
   const list = $('moves');
   list.textContent = '';
   const numbers = moveNumbers(record.startFen, record.moves.length);
-  const judged = ctrl.reviewView()?.moves;
+  const judged = ctrl.review.view()?.moves;
   let row: HTMLLIElement | null = null;
   record.moves.forEach((m, i) => {
     const { number, white } = numbers[i];
@@ -60,6 +60,7 @@ export function renderMoves(ctrl: Controller): void {
   if (current) {
     const top = current.offsetTop; // the list is the positioned parent
     if (top < list.scrollTop) list.scrollTop = top;
-    else if (top + current.offsetHeight > list.scrollTop + list.clientHeight) list.scrollTop = top + current.offsetHeight - list.clientHeight;
+    else if (top + current.offsetHeight > list.scrollTop + list.clientHeight)
+      list.scrollTop = top + current.offsetHeight - list.clientHeight;
   }
 }

@@ -1,10 +1,10 @@
 // The thinking panel: the engine's search for its move, or an analysis, as the controller holds it.
-import type { Controller } from '../controller.ts';
+import type { RootController } from '../controllers/root.ts';
 import { formatCount, formatScore, formatSpeed } from '../format.ts';
 import { lineToSan, numberedLine } from '../rules.ts';
 import { $, setText } from './dom.ts';
 
-export function renderThinking(ctrl: Controller): void {
+export function renderThinking(ctrl: RootController): void {
   const { title, fen, info, line, note } = ctrl.panel;
   setText($('thinking-title'), title);
   setText($('info-depth'), info ? String(info.depth) : '–');

@@ -1,7 +1,7 @@
 // The analysis of a position on request, by a second engine in UCI mode, started on the first request.
-import { ENGINE_URL, UCI_HELLO, parseInfo } from './protocol.ts';
+import { parseInfo, UCI_HELLO } from './protocol.ts';
 import type { SearchInfo } from './types.ts';
-import { EngineWorker } from './worker.ts';
+import { EngineConnection, type EngineFactory } from './worker.ts';
 
 export interface Analysis {
   fen: string;
@@ -17,22 +17,25 @@ export interface AnalysisEvents {
 
 export class AnalysisSession {
   running: Analysis | null = null;
-  private worker: EngineWorker | null = null;
+  private engine: EngineConnection | null = null;
 
-  constructor(private readonly events: AnalysisEvents) {}
+  constructor(
+    private readonly start: EngineFactory,
+    private readonly events: AnalysisEvents,
+  ) {}
 
-  start(fen: string, seconds: number): void {
+  analyse(fen: string, seconds: number): void {
     this.stop();
-    this.worker ??= new EngineWorker(ENGINE_URL, UCI_HELLO, { onLine: (line) => this.onLine(line), onError: (m) => this.onError(m) });
+    this.engine ??= new EngineConnection(this.start, UCI_HELLO, { onLine: (line) => this.onLine(line), onError: (m) => this.onError(m) });
     this.running = { fen, seconds, info: null };
-    this.worker.post(`position fen ${fen}`);
-    this.worker.post(`go movetime ${seconds * 1000}`);
+    this.engine.post(`position fen ${fen}`);
+    this.engine.post(`go movetime ${seconds * 1000}`);
   }
 
   stop(): void {
     if (!this.running) return;
     this.running = null;
-    this.worker?.restart();
+    this.engine?.restart();
   }
 
   private onLine(line: string): void {
