@@ -24,8 +24,20 @@ let server;
 const evalBar = () => page.evaluate(() => {
   const bar = document.querySelector('#eval-bar').getBoundingClientRect();
   const white = document.querySelector('#eval-bar .eval-white').getBoundingClientRect();
-  return { share: white.height / bar.height, fromBottom: Math.abs(white.bottom - bar.bottom) < 1.5, fromTop: Math.abs(white.top - bar.top) < 1.5 };
+  return {
+    share: white.height / bar.height,
+    fromBottom: Math.abs(white.bottom - bar.bottom) < 1.5,
+    fromTop: Math.abs(white.top - bar.top) < 1.5,
+    empty: document.querySelector('#eval-bar').classList.contains('empty'),
+  };
 });
+// Waits for the bar to show what `ok` accepts (it moves smoothly to a new score); fails with what it shows.
+async function barShows(ok, what) {
+  let bar;
+  await waitFor(async () => ok((bar = await evalBar())), what, 5000).catch(() => {
+    throw new Error(`the bar does not show ${what}: ${JSON.stringify(bar)}`);
+  });
+}
 const orientation = () => page.$eval('#board', (e) => (e.classList.contains('orientation-black') ? 'black' : 'white'));
 const opening = () => textOf(page, '#opening');
 const bookMoves = () => page.$$eval('#book-moves li', (items) => items.map((i) => [i.querySelector('.san').textContent, Number(i.querySelector('.weight').textContent)]));
@@ -80,6 +92,7 @@ test('Home, End and the arrows step through the moves; f turns the board', async
   await boardShowsPly(page, DEFAULT_POSITION, 0);
   assert((await opening()) === '', 'the start position has a name');
   assert((await bookMoves()).length > 0, 'no book moves at the start of the game');
+  await barShows((bar) => !bar.empty && bar.share > 0.4 && bar.share < 0.6, "the review's score of the start position");
   await page.keyboard.press('ArrowRight');
   await boardShowsPly(page, DEFAULT_POSITION, 1);
   assert(/^A\d\d English/.test(await opening()), `1. c4 is named "${await opening()}"`);
@@ -102,17 +115,13 @@ test("the evaluation bar: White's winning chances from the analysis, turning wit
   await newGame(page, { colour: 'white', control: 'move1', level: 'full' });
   await setFen(page, WHITE_WINS_FEN);
   await boardShowsPly(page, WHITE_WINS_FEN);
-  let bar = await evalBar();
-  assert(Math.abs(bar.share - 0.5) < 0.02, `the bar is not even before any search: ${bar.share}`);
+  await barShows((bar) => bar.empty && Math.abs(bar.share - 0.5) < 0.02, 'an even score before any search');
   await page.select('#analyse-seconds', '1');
   await page.click('#btn-analyse');
   await waitFor(async () => (await textOf(page, '#thinking-title')).startsWith('Analysis'), 'the analysis to end', 30000);
-  bar = await evalBar();
-  assert(bar.share > 0.9 && bar.fromBottom, `a queen up, White's part of the bar is ${bar.share.toFixed(2)} ${bar.fromBottom ? 'from the bottom' : 'from the top'}`);
+  await barShows((bar) => bar.share > 0.9 && bar.fromBottom, "White a queen up, White's part from the bottom");
   await page.keyboard.press('f');
-  await waitFor(async () => (await evalBar()).fromTop, "White's part of the bar to move to the top with the board", 5000);
-  bar = await evalBar();
-  assert(bar.share > 0.9, `the bar changed its share when turned: ${bar.share}`);
+  await barShows((bar) => bar.share > 0.9 && bar.fromTop, "White's part from the top once the board is turned");
   await page.keyboard.press('f');
 
   // In play, from the game engine's own search: Black to move in a lost position, and the bar still
@@ -120,8 +129,7 @@ test("the evaluation bar: White's winning chances from the analysis, turning wit
   const blackLost = WHITE_WINS_FEN.replace(' w ', ' b ');
   await setFen(page, blackLost);
   await waitForHumanTurn(page, "the engine's move");
-  bar = await evalBar();
-  assert(bar.share > 0.9 && bar.fromBottom, `after Black's search in a lost position, White's part of the bar is ${bar.share.toFixed(2)}`);
+  await barShows((bar) => bar.share > 0.9 && bar.fromBottom, "White winning after Black's own search in its lost position");
 });
 
 test('move sounds for a move, a capture, a check and the end of a game, and the switch that mutes them', async () => {
