@@ -4,14 +4,52 @@
 // In a Web Worker each message posted to it is a line of input (text with several lines is split), and
 // each line the engine writes comes back as one message. The engine reads nothing while it thinks, as
 // on a console: lines posted meanwhile wait, in order, until its move is out. A page that must cut a
-// search short ends the worker and starts another. After "quit" the worker closes.
+// search short ends the worker and starts another. After "quit" the worker closes. The worker's start
+// is marked on its performance timeline (kelvo:glue, kelvo:runtime, kelvo:started, kelvo:first-line),
+// for tests/web/firstreply.mjs.
+//
+// A page may compile the engine's WebAssembly itself while the worker starts, and post the compiled
+// module to it among its lines: it names such a worker ENGINE_COMPILED_BY_PAGE (web/src/boot.ts).
+// Anything else posted that is not text (null: the page's compile failed) leaves the worker to fetch
+// the WebAssembly itself.
+//
+// As a worker (the page's, or the npm package's in another page) the engine keeps smaller hash tables
+// under xboard than the default configuration's 32 MB and 4 MB, through the kelvo.cfg it finds in its
+// memory: the tables are zeroed when they are made, and in WebAssembly that writes every page of them
+// at start-up, before the engine can answer (a native engine gets them as untouched zero pages).
 //
 // Under Node.js, "node kelvo.js" is the console engine on standard input and output, with its files
 // in its working folder, and "node kelvo.js bench" the search bench: main runs as in the native program.
 
 if (typeof importScripts === 'function') {
+  performance.mark('kelvo:glue');
+  const PAGE_CONFIG = [
+    'HashSize=131072', ';1 unit=32 bytes. Default=32M, here 4M',
+    'PSize=65536', ';1 unit=16 bytes. Default=4M, here 1M',
+    'Resign=750', 'EGTB_path=\\', '; Default  (\\) - in engine folder', '',
+  ].join('\r\n');
+  const ENGINE_COMPILED_BY_PAGE = 'kelvo-compiled-by-page';
   const waiting = [];
   let started = false;
+  let spoken = false;
+  let takeModule = null;
+
+  if (self.name === ENGINE_COMPILED_BY_PAGE) {
+    const posted = new Promise((resolve) => {
+      takeModule = resolve;
+    });
+    Module.instantiateWasm = (imports, receive) => {
+      posted
+        .then((module) => module instanceof WebAssembly.Module
+          ? WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module))
+          : fetch(new URL('kelvo.wasm', self.location.href))
+            .then((response) => response.arrayBuffer())
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))
+            .then((result) => receive(result.instance, result.module)))
+        .catch((error) => setTimeout(() => abort(error))); // an error of the worker, which its page hears of
+      return {};
+    };
+  }
 
   const serve = () => {
     while (started && waiting.length > 0) {
@@ -26,13 +64,25 @@ if (typeof importScripts === 'function') {
   };
 
   Module.noInitialRun = true;
-  Module.print = (line) => postMessage(line);
+  Module.preRun = [].concat(Module.preRun || [], () => Module.FS.writeFile('kelvo.cfg', PAGE_CONFIG));
+  Module.print = (line) => {
+    if (!spoken) performance.mark('kelvo:first-line');
+    spoken = true;
+    postMessage(line);
+  };
   Module.onRuntimeInitialized = () => {
+    performance.mark('kelvo:runtime');
     Module._WorkerStartUp();
+    performance.mark('kelvo:started');
     started = true;
     serve();
   };
   onmessage = (event) => {
+    if (takeModule && typeof event.data !== 'string') {
+      takeModule(event.data);
+      takeModule = null;
+      return;
+    }
     for (const line of String(event.data).split(/\r?\n/)) waiting.push(line);
     serve();
   };
