@@ -6,7 +6,7 @@
 // The engine's start needs the page's thread at a few points (the worker's start, the lines and the
 // module posted to it, its answer), which the page's script would hold up: that script (app.js, fetched
 // meanwhile through the head's modulepreload) runs once the engine has answered, and takes it over
-// (EngineWorker's adopt). On this machine that brings the answer forward by more than it holds the
+// (EngineConnection's adopt). On this machine that brings the answer forward by more than it holds the
 // board back (docs/web-speed.md).
 import { ENGINE_URL, XBOARD_HELLO } from './protocol.ts';
 import type { BootWorker } from './worker.ts';
@@ -31,8 +31,6 @@ const startPage = () => {
   const script = document.createElement('script');
   script.type = 'module';
   script.src = PAGE_SCRIPT;
-  // The page's script keeps work for the window's load event; when that has passed, it is given again.
-  if (document.readyState === 'complete') script.onload = () => dispatchEvent(new Event('load'));
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => document.head.append(script));
   else document.head.append(script);
 };

@@ -21,6 +21,7 @@ const KEYS: Record<string, (ctrl: RootController) => void> = {
 };
 
 export function wireEvents(ctrl: RootController): void {
+  document.addEventListener('pointerdown', () => ctrl.firstTouch(), { once: true, capture: true });
   $('moves').addEventListener('click', (e) => {
     const cell = (e.target as Element).closest<HTMLElement>('button.move');
     if (cell) ctrl.setView(Number(cell.dataset.ply));

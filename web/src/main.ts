@@ -21,13 +21,15 @@ setInterval(() => {
   if (!ctrl.game.over && ctrl.game.clock.running) ctrl.play.persist();
 }, 1000);
 
-// The engine's book, for the book's moves in the analysis panel, once the page is up.
-addEventListener('load', () => {
+// The engine's book, for the book's moves in the analysis panel, once the page is up (this script may
+// run after the window's load event: the page's head starts it once the engine has answered).
+const fetchBook = () =>
   fetch('book.bk')
     .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject()))
     .then((bytes) => ctrl.analysis.setBook(new Uint8Array(bytes)))
     .catch(() => {});
-});
+if (document.readyState === 'complete') fetchBook();
+else addEventListener('load', fetchBook);
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -34,15 +34,22 @@ const TONES: Record<SoundKind, Tone[]> = {
   end: [523, 659, 784].map((f, i) => ({ type: 'sine' as const, from: f, to: f, at: i * 0.11, length: 0.5, volume: 0.25 })),
 };
 
-/** Plays the sounds on one audio context, made at the first sound (browsers let it start only after
- * the person has used the page). */
+/** Plays the sounds on one audio context. Browsers let it start only once the person has used the page,
+ * and making one can hold the page's thread for a good part of a second (the audio device's start): it
+ * is made at the person's first touch of the page (`prepare`), before their first move, or else at the
+ * first sound. */
 export class MoveSounds {
   private context: AudioContext | null = null;
 
-  play(kind: SoundKind): void {
-    if (typeof AudioContext === 'undefined') return;
+  prepare(): AudioContext | null {
+    if (typeof AudioContext === 'undefined') return null;
     this.context ??= new AudioContext();
-    const audio = this.context;
+    return this.context;
+  }
+
+  play(kind: SoundKind): void {
+    const audio = this.prepare();
+    if (!audio) return;
     if (audio.state === 'suspended') audio.resume().catch(() => {});
     const now = audio.currentTime + 0.01;
     for (const tone of TONES[kind]) {

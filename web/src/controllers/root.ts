@@ -158,6 +158,11 @@ export class RootController {
     if (this.settings.sound) this.sounds.play(kind);
   }
 
+  /** The person's first touch of the page: the sounds get ready, off the path of their first move. */
+  firstTouch(): void {
+    if (this.settings.sound) this.sounds.prepare();
+  }
+
   toggleSound(): void {
     this.setSettings({ sound: !this.settings.sound });
     this.redraw();
