@@ -215,6 +215,9 @@ test('the board editor: pieces dragged on and off, side to move and castling; a 
   assert((await page.$eval('#fen-input', (e) => e.value)) === fen, 'the game does not start from the position set up');
   assert((await turn(page)) === 'human', 'the player does not have the move in the position set up');
   await play(page, { from: 'e1', to: 'c1', san: 'O-O-O' }, 'drag');
+  // As a person would, the engine's answer is awaited before the editor is opened again: its move
+  // redraws the page beside the button.
+  await waitForHumanTurn(page);
 
   await page.click('#btn-editor');
   await page.waitForSelector('#dlg-editor[open]');
