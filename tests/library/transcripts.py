@@ -144,30 +144,29 @@ def uci_book(command):
                                'option name OwnBook type check default true'],
               'uci: OwnBook declared after the three options')
         timed = 'go wtime 60000 btime 60000'
-        engine.send('position startpos')
-        lines, move, _ = engine.search(timed, 'bestmove ')
-        check(book_move(lines, move) and move in ('e2e4', 'd2d4'), f'{timed}: the book move, announced ({lines[-2:]})')
-        # What python-chess sends for engine.play(board, Limit(time=1.0)), then engine.analyse(board,
-        # Limit(depth=12)): the analysis needs a score.
-        engine.send('position startpos')
-        lines, move, _ = engine.search('go movetime 1000', 'bestmove ')
-        check(book_move(lines, move), f'go movetime 1000: the book move, announced ({lines[-2:]})')
-        engine.send(f'position startpos moves {move}')
-        lines, move, _ = engine.search('go depth 12', 'bestmove ')
-        check(searched(lines, move) and deepest(lines) == 12 and any(' score ' in line for line in lines),
-              f'go depth 12 in the book: searched to depth 12 with a score ({lines[-2:]})')
-        engine.send('position startpos')
-        lines, move, _ = engine.search('go depth 6', 'bestmove ')
-        check(searched(lines, move) and deepest(lines) == 6, f'go depth 6 in the book: searched ({lines[-2:]})')
-        engine.send('position startpos')
-        lines, move, _ = engine.search('go infinite', 'bestmove ')
-        check(searched(lines, move), f'go infinite in the book: searched, depth {deepest(lines)}')
-        engine.send('setoption name OwnBook value false', 'ucinewgame', 'position startpos')
-        lines, move, _ = engine.search(timed, 'bestmove ')
-        check(searched(lines, move), f'OwnBook false, then a new game: {timed} searched ({lines[-2:]})')
-        engine.send('setoption name OwnBook value true', 'position startpos')
-        lines, move, _ = engine.search(timed, 'bestmove ')
-        check(book_move(lines, move), f'OwnBook true: {timed} from the book again ({lines[-2:]})')
+        # Each step: the lines before its "go" ({move}: the move before), the "go", and whether the book
+        # answers it, or else the depth the search must reach (None: any). The second and third steps are
+        # what python-chess sends for engine.play(board, Limit(time=1.0)), then engine.analyse(board,
+        # Limit(depth=12)), which needs a score.
+        steps = [(['position startpos'], timed, True, None),
+                 (['position startpos'], 'go movetime 1000', True, None),
+                 (['position startpos moves {move}'], 'go depth 12', False, 12),
+                 (['position startpos'], 'go depth 6', False, 6),
+                 (['position startpos'], 'go infinite', False, None),
+                 (['setoption name OwnBook value false', 'ucinewgame', 'position startpos'], timed, False, None),
+                 (['setoption name OwnBook value true', 'position startpos'], timed, True, None)]
+        first_moves = {line.split()[0] for line in BOOK_LINES}
+        move = None
+        for before, go, from_book, depth in steps:
+            sent = [line.format(move=move) for line in before]
+            engine.send(*sent)
+            lines, move, _ = engine.search(go, 'bestmove ')
+            if from_book:
+                check(book_move(lines, move) and move in first_moves,
+                      f'{sent[0]}, {go}: the book move, announced ({lines[-2:]})')
+            else:
+                check(searched(lines, move) and depth in (None, deepest(lines)) and any(' score ' in l for l in lines),
+                      f'{sent[0]}, {go}: searched to depth {deepest(lines)} with a score ({lines[-2:]})')
         check(engine.close() == 0, 'the engine ends on "quit"')
 
 

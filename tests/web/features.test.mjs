@@ -3,10 +3,10 @@
 // learning from one's mistakes after a review.
 // Usage: node tests/web/features.test.mjs BUILD_WEB_DIR OUTPUT_DIR
 import { join } from 'node:path';
-import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
+import { assert, launch, requireWeb, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, drag, dragMove, moveList, newGame, pasteReview, play, reviewStatus, setFen, squareCentre,
-  testFolders, textOf, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
+  runPageCases, testFolders, textOf, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
 } from './pagekit.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
@@ -284,7 +284,7 @@ test('learning from the mistakes of a review: a wrong try, the answer shown, the
 // ---------------------------------------------------------------- running them
 
 const browser = await launch();
-let passed = 0;
+let result;
 try {
   server = await serve(webDir);
   page = await browser.browser.newPage();
@@ -292,15 +292,11 @@ try {
   await page.setViewport({ width: 1280, height: 860 });
   await page.goto(server.url, { waitUntil: 'load' });
   await waitForEngineReady(page);
-  passed = await runCases(cases, async (index) => {
-    await page.screenshot({ path: join(outDir, `failed-${index}.png`) }).catch(() => {});
-    return true; // the cases build on each other's state
-  });
-  passed += await runCases(browserCases(browser));
+  result = await runPageCases(browser, page, cases, outDir);
 } finally {
   await browser.close();
   await server?.close().catch(() => {});
 }
-const failed = cases.length + 2 - passed;
+const { passed, failed } = result;
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

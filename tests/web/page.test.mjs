@@ -3,7 +3,7 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
+import { assert, launch, requireWeb, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, clockText, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
   samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
@@ -411,7 +411,7 @@ test('the page and its engine start with the server gone (offline)', async () =>
 // ---------------------------------------------------------------- running them
 
 const browser = await launch();
-let passed = 0;
+let result;
 try {
   server = await serve(webDir);
   page = await browser.browser.newPage();
@@ -422,18 +422,13 @@ try {
   figures.unshift(`start-up on the first visit: ${await waitForEngineReady(page)} ms`);
   // Let the service worker take the files into its cache before the server can go away.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  passed = await runCases(cases, async (index) => {
-    await page.screenshot({ path: join(outDir, `failed-${index}.png`) }).catch(() => {});
-    return true; // the cases build on each other's state
-  });
-  passed += await runCases(browserCases(browser));
+  result = await runPageCases(browser, page, cases, outDir);
 } finally {
   await browser.close();
   await server?.close().catch(() => {});
 }
 console.log('Figures (local server): the time from loading the page to the engine\'s first reply, and reviews:');
 for (const f of figures) console.log(`  ${f}`);
-// A case not reached after a failure counts as failed: nothing here is skipped.
-const failed = cases.length + 2 - passed;
+const { passed, failed } = result;
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
