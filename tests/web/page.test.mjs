@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { assert, launch, requireWeb, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, clockText, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
-  samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
+  runPageCases, samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
 } from './pagekit.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
