@@ -17,7 +17,7 @@ PLAY := play
 preset = cmake --preset $(1) > /dev/null && cmake --build --preset $(1)
 
 .PHONY: all dev release run test bench wac perft-full tools deps clean tablebases install \
-        install-tablebases uninstall deb windows web web-bench fuzz soak format
+        install-tablebases uninstall deb windows web web-bench peers fuzz soak format
 
 all: $(if $(EXE),release,dev)
 
@@ -54,6 +54,10 @@ test: tools deps release
 
 bench: release $(PLAY)/book.bk
 	$(RELEASE)/bench
+
+# Kelvo's nodes per second against the peers Debian packages, on the same positions for the same time.
+peers: release
+	python3 programs/bench/peers.py $(RELEASE)/kelvo
 
 # The Win at Chess suite at one second a position, through "epdtest" in a fresh folder.
 wac: release
