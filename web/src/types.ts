@@ -1,6 +1,5 @@
 // The page's shared data: time controls, the game as it is kept, and the engine's search reports.
 import type { Colour } from './colour.ts';
-import type { Lessons } from './learn/lessons.ts';
 import type { SavedReview } from './review/types.ts';
 
 /** A time control: a fixed time for each of the engine's moves (the player has no clock), or a base time
@@ -45,6 +44,13 @@ export interface Game {
   /** What came of the exercises made from the review's mistakes, by ply (absent before any). */
   lessons?: Lessons;
 }
+
+/** What came of an exercise made from a review's mistake: a good move found, or the answer shown before
+ * one was. */
+export type ExerciseResult = 'solved' | 'shown';
+
+/** The results of a game's exercises, by the ply of each exercise's move. */
+export type Lessons = Record<number, ExerciseResult>;
 
 /** Milliseconds left on each clock. */
 export type ClockTimes = Record<Colour, number>;

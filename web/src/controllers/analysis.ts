@@ -5,7 +5,7 @@ import { type Analysis, AnalysisSession } from '../analysissession.ts';
 import { type BookLine, type BookMove, bookMoves, readBook } from '../openings/book.ts';
 import { gameOpening, type Opening } from '../openings/openings.ts';
 import type { EngineFactory } from '../worker.ts';
-import type { RootController } from './root.ts';
+import type { Host } from './host.ts';
 
 export class AnalysisController {
   readonly session: AnalysisSession;
@@ -13,7 +13,7 @@ export class AnalysisController {
   private book: readonly BookLine[] = [];
 
   constructor(
-    private readonly root: RootController,
+    private readonly root: Host,
     engine: EngineFactory,
   ) {
     this.session = new AnalysisSession(engine, {

@@ -4,11 +4,12 @@
 // move, each at the review's quick setting. What came of each exercise is kept with the game.
 import { Chess } from 'chess.js';
 import type { Colour } from '../colour.ts';
-import { accepts, type Exercise, exercisesOf, type Lessons, nextOpen, solvedCount } from '../learn/lessons.ts';
+import { accepts, type Exercise, exercisesOf, nextOpen, solvedCount } from '../learn/lessons.ts';
 import { type ReviewRun, runReview } from '../review/runner.ts';
 import { playUci } from '../rules.ts';
+import type { Lessons } from '../types.ts';
 import type { EngineFactory } from '../worker.ts';
-import type { BoardInput, RootController } from './root.ts';
+import type { BoardInput, Host } from './host.ts';
 
 /** Where the exercise on the board stands: waiting for a move, searching one, or done with. */
 export type ExerciseState = 'asking' | 'checking' | 'wrong' | 'solved' | 'shown';
@@ -22,7 +23,7 @@ export class LearningController implements BoardInput {
   private checks: ReviewRun[] = [];
 
   constructor(
-    private readonly root: RootController,
+    private readonly root: Host,
     private readonly engine: EngineFactory,
   ) {}
 

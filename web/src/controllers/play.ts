@@ -14,7 +14,7 @@ import { levelById, type Settings } from '../settings.ts';
 import { soundOf } from '../sound.ts';
 import type { Game, GameResult, SavedGame } from '../types.ts';
 import type { BootWorker, EngineFactory } from '../worker.ts';
-import { type BoardInput, NO_MESSAGE, type RootController } from './root.ts';
+import { type BoardInput, type Host, NO_MESSAGE } from './host.ts';
 
 /** A position a game can start from: its FEN, or why it cannot. */
 export function playablePosition(text: string): { fen: string } | { error: string } {
@@ -32,7 +32,7 @@ export class PlayController implements BoardInput {
   games: SavedGame[] = [];
 
   constructor(
-    private readonly root: RootController,
+    private readonly root: Host,
     engine: EngineFactory,
     boot: BootWorker | null,
   ) {

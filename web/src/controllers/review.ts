@@ -1,24 +1,14 @@
 // The review of a game by its own engine: started on the game on the board or on a pasted PGN, its
 // verdicts kept with the game as they come, and read back as the judgement of each move.
-import type { Colour } from '../colour.ts';
 import { GameModel } from '../game.ts';
 import { importedGame } from '../imported.ts';
 import { importPgn } from '../review/pgnimport.ts';
-import { freshReview, isComplete, type MoveReview, type PositionResult, type SavedReview, type Setting } from '../review/types.ts';
-import { reviewMoves, type SideSummary, summarise } from '../review/winchances.ts';
+import { freshReview, isComplete, type MoveReview, type PositionResult, type Setting } from '../review/types.ts';
+import { reviewMoves, summarise } from '../review/winchances.ts';
 import { type ReviewProgress, ReviewSession } from '../reviewsession.ts';
 import type { EngineFactory } from '../worker.ts';
+import { type Host, type Message, NO_MESSAGE, type ReviewView } from './host.ts';
 import { newGameId } from './play.ts';
-import { type Message, NO_MESSAGE, type RootController } from './root.ts';
-
-/** The review of the game on the board, read for the views. */
-export interface ReviewView {
-  review: SavedReview;
-  /** The judgement of each move (index 0 the first move); null where a position is not analysed yet. */
-  moves: (MoveReview | null)[];
-  summary: Record<Colour, SideSummary>;
-  complete: boolean;
-}
 
 /** The move that led to the position shown, with its judgement and the verdicts before and after it. */
 export interface ShownMove {
@@ -36,7 +26,7 @@ export class ReviewController {
   pgnMessage: Message = NO_MESSAGE;
 
   constructor(
-    private readonly root: RootController,
+    private readonly root: Host,
     engine: EngineFactory,
   ) {
     this.session = new ReviewSession(engine, {

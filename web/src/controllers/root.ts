@@ -1,8 +1,8 @@
 // The page's one owner of state. The root holds what every job shares (the game on the board, the ply
 // shown, the thinking panel, the engine's state, the messages) and one controller for each job: play,
-// analysis, review and learning. Views read the root and its controllers and render; events call their methods,
-// and each change ends in one redraw.
-import type { Chess, Square } from 'chess.js';
+// analysis, review and learning, which see it through the Host of host.ts. Views read the root and its
+// controllers and render; events call their methods, and each change ends in one redraw.
+import type { Square } from 'chess.js';
 import type { Colour } from '../colour.ts';
 import type { GameModel } from '../game.ts';
 import { shortName } from '../protocol.ts';
@@ -14,34 +14,10 @@ import { MoveSounds, type SoundKind } from '../sound.ts';
 import type { SearchInfo } from '../types.ts';
 import type { BootWorker, EngineFactory } from '../worker.ts';
 import { AnalysisController } from './analysis.ts';
+import { type BoardInput, type Host, type Message, NO_MESSAGE, type ThinkingPanel } from './host.ts';
 import { LearningController } from './learning.ts';
 import { PlayController } from './play.ts';
 import { ReviewController } from './review.ts';
-
-/** What the thinking panel shows: a title, and a search's report or a single move, from position `fen`. */
-export interface ThinkingPanel {
-  title: string;
-  fen: string | null;
-  info: SearchInfo | null;
-  /** The line shown, in coordinate notation: the report's line, or one move. */
-  line: string[];
-  note: string;
-}
-
-export interface Message {
-  text: string;
-  kind: 'ok' | 'error' | '';
-}
-
-export const NO_MESSAGE: Message = { text: '', kind: '' };
-
-/** A job that takes the moves made on the board: the game by default. */
-export interface BoardInput {
-  /** The position the board takes a move in and the side that moves there, or null when it takes none. */
-  movable(): { chess: Chess; colour: Colour } | null;
-  /** A legal move made on the board, in coordinate notation, with the promotion piece chosen. */
-  move(uci: string): void;
-}
 
 /** Where the sessions get their engines: a new one from `engine`; the game's engine, the one the page's
  * head started (`boot`) if there is one. */
@@ -50,7 +26,7 @@ export interface EngineSource {
   boot: BootWorker | null;
 }
 
-export class RootController {
+export class RootController implements Host {
   readonly play: PlayController;
   readonly analysis: AnalysisController;
   readonly review: ReviewController;

@@ -6,6 +6,7 @@
 import type { Colour } from '../colour.ts';
 import type { Evaluation, MoveReview, PositionResult } from '../review/types.ts';
 import { winningChances } from '../review/winchances.ts';
+import type { Lessons } from '../types.ts';
 
 /** The largest loss of winning chances, on the [-1, 1] scale, of a move accepted in place of the best. */
 export const ACCEPTED_LOSS = 0.05;
@@ -18,12 +19,6 @@ export interface Exercise {
   /** The review's best move there, in coordinate notation. */
   best: string;
 }
-
-/** What came of an exercise: a good move found, or the answer shown before one was. */
-export type ExerciseResult = 'solved' | 'shown';
-
-/** The results kept with a game, by the ply of each exercise's move. */
-export type Lessons = Record<number, ExerciseResult>;
 
 /** The exercises of a reviewed game for the player of `side`: their moves judged mistakes and blunders
  * where the review has a best move, in the order of the game. */
