@@ -8,7 +8,11 @@
 //   started   the engine's start-up done (tables, book, configuration, hash tables);
 //   replied   the answer to the page's first lines ("xboard", "protover 2") out of the worker;
 //   footer    that answer seen by the page: the figure its footer shows;
-//   board     the board drawn with its pieces (the page's script has run);
+//   paint     the page's first contentful paint;
+//   board     the board with its pieces on the screen (cg-board and its piece elements, as chessground
+//             draws them): the first paint if they were in the page by then, else the frame after they
+//             came;
+//   live      the board taken over by chessground, which takes moves (the page's script has run);
 //   move      the engine's answer to the player's first move (1. e4), from the click.
 // Each line gives the median and the range of a figure over the runs. Given several folders (builds to
 // compare), each run visits each of them in turn, so that a machine growing busier or quieter favours none.
@@ -23,7 +27,7 @@ const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
 const runs = runsAt < 0 ? 9 : Number(args.splice(runsAt, 2)[1]);
 const folders = (args.length ? args : ['build/web']).map((folder) => resolve(folder));
-const STEPS = ['page', 'script', 'wasm', 'compiled', 'started', 'replied', 'footer', 'board', 'move'];
+const STEPS = ['page', 'script', 'wasm', 'compiled', 'started', 'replied', 'footer', 'paint', 'board', 'live', 'move'];
 
 // The parts of one visit, in milliseconds from the navigation's start.
 async function visit(browser, url, withMove) {
@@ -31,15 +35,27 @@ async function visit(browser, url, withMove) {
   await page.setViewport({ width: 1200, height: 900 });
   await page.evaluateOnNewDocument(() => {
     const seen = new MutationObserver(() => {
-      if (!document.querySelector('cg-board piece')) return;
-      window.boardDrawnAt = performance.now();
-      seen.disconnect();
+      if (window.piecesAt === undefined && document.querySelector('cg-board piece')) {
+        window.piecesAt = performance.now();
+        requestAnimationFrame(() => {
+          window.piecesFrameAt = performance.now();
+        });
+      }
+      if (document.querySelector('#board.manipulable cg-board piece')) {
+        window.boardLiveAt = performance.now();
+        seen.disconnect();
+      }
     });
-    seen.observe(document, { childList: true, subtree: true });
+    seen.observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['class'] });
   });
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const footer = Number(await waitFor(() => page.$eval('#engine-status', (e) => e.dataset.startupMs), 'the first reply', 60000, 5));
-  const board = await waitFor(() => page.evaluate(() => window.boardDrawnAt), 'the board', 10000, 5);
+  const live = await waitFor(() => page.evaluate(() => window.boardLiveAt), 'the board taken over by its library', 10000, 5);
+  const { paint, board } = await waitFor(() => page.evaluate(() => {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
+    if (paint === undefined || window.piecesFrameAt === undefined) return null;
+    return { paint, board: window.piecesAt <= paint ? paint : window.piecesFrameAt };
+  }), 'the first paint and the board', 10000, 5);
   const inPage = await page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/kelvo.wasm'));
@@ -56,39 +72,45 @@ async function visit(browser, url, withMove) {
     started: at(inWorker.started),
     replied: at(inWorker.replied),
     footer,
+    paint,
     board,
+    live,
     move: withMove ? await firstMove(page) : null,
   };
   await page.close();
   return times;
 }
 
-// The marks and the WebAssembly's fetch on the timeline of the engine's worker. The browser is started
-// without attaching to workers (an attached worker waits for its debugger before it runs): this attaches
-// to the engine's worker only now, once it has answered.
+// The marks and the WebAssembly's fetch on the timeline of the game's engine: the first worker the page
+// started (the page keeps others in reserve, started later). The browser is started without attaching
+// to workers (an attached worker waits for its debugger before it runs): this attaches to the engine's
+// workers only now, once the game's has answered.
 async function engineTimeline(browser) {
   const cdp = await browser.target().createCDPSession();
   try {
     const { targetInfos } = await cdp.send('Target.getTargets');
-    const worker = targetInfos.find((t) => t.type === 'worker' && t.url.endsWith('/kelvo.js'));
-    const { sessionId } = await cdp.send('Target.attachToTarget', { targetId: worker.targetId, flatten: true });
-    const { result } = await cdp.connection().session(sessionId).send('Runtime.evaluate', {
-      returnByValue: true,
-      expression: `(() => {
-        const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
-        const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/kelvo.wasm'));
-        return {
-          origin: performance.timeOrigin,
-          glue: mark('kelvo:glue'),
-          wasm: wasm ? wasm.responseEnd : null,
-          runtime: mark('kelvo:runtime'),
-          started: mark('kelvo:started'),
-          replied: mark('kelvo:first-line'),
-        };
-      })()`,
-    });
-    await cdp.send('Target.detachFromTarget', { sessionId });
-    return result.value;
+    const timelines = [];
+    for (const worker of targetInfos.filter((t) => t.type === 'worker' && t.url.endsWith('/kelvo.js'))) {
+      const { sessionId } = await cdp.send('Target.attachToTarget', { targetId: worker.targetId, flatten: true });
+      const { result } = await cdp.connection().session(sessionId).send('Runtime.evaluate', {
+        returnByValue: true,
+        expression: `(() => {
+          const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+          const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/kelvo.wasm'));
+          return {
+            origin: performance.timeOrigin,
+            glue: mark('kelvo:glue'),
+            wasm: wasm ? wasm.responseEnd : null,
+            runtime: mark('kelvo:runtime'),
+            started: mark('kelvo:started'),
+            replied: mark('kelvo:first-line'),
+          };
+        })()`,
+      });
+      await cdp.send('Target.detachFromTarget', { sessionId });
+      timelines.push(result.value);
+    }
+    return timelines.reduce((first, t) => (t.origin < first.origin ? t : first));
   } finally {
     await cdp.detach();
   }

@@ -132,8 +132,29 @@ export function foreignRequests(requests) {
   });
 }
 
-// Polls `check` until it returns a truthy value; fails with `what` after `timeout` milliseconds.
-export async function waitFor(check, what, timeout = 60000, every = 100) {
+// The random choices of a test (the player's moves) from a generator seeded by KELVO_SEED, or by the
+// clock when it is not set; the seed is printed first, so that a failed run can be played again with
+// KELVO_SEED=that seed. `pick(list)` is one element of a list.
+export function seededRandom() {
+  const given = process.env.KELVO_SEED;
+  if (given !== undefined && !/^\d+$/.test(given)) throw new Error(`KELVO_SEED is not a whole number: ${given}`);
+  const seed = given === undefined ? (Date.now() ^ (process.pid << 16)) >>> 0 : Number(given) >>> 0;
+  console.log(`seed: ${seed} (KELVO_SEED=${seed} plays the same moves again)`);
+  let state = seed;
+  // mulberry32: 32 bits of state, every seed a different sequence.
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  return { seed, pick: (list) => list[Math.floor(next() * list.length)] };
+}
+
+// Polls `check` every `every` milliseconds until it returns a truthy value; fails with `what` after
+// `timeout` milliseconds. The page's answers come within a frame or two, which a short poll sees at once.
+export async function waitFor(check, what, timeout = 60000, every = 25) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await check();

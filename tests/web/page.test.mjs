@@ -3,15 +3,16 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { assert, launch, requireWeb, serve, waitFor } from './harness.mjs';
+import { assert, launch, requireWeb, seededRandom, serve, waitFor } from './harness.mjs';
 import {
-  boardPieces, boardShowsPly, centreOf, clockText, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
-  runPageCases, samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
+  boardPieces, boardShowsPly, centreOf, clockText, firstBoard, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
+  recordFirstBoard, runPageCases, samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
 } from './pagekit.mjs';
 
 const { Chess, DEFAULT_POSITION } = requireWeb('chess.js');
 
 const { webDir, outDir } = testFolders('page.test.mjs');
+const random = seededRandom();
 
 async function downloadPgn(page) {
   const downloads = mkdtempSync(join(tmpdir(), 'kelvo-pgn-'));
@@ -39,20 +40,33 @@ async function tapWorkers(p) {
     const Original = window.Worker;
     // One list per worker; while one game is played only its worker talks, and the lists flattened only
     // grow at the end.
+    // For each worker also when it was started and when it first spoke, on the page's clock.
     window.__engineLines = [];
+    window.__engineTimes = [];
     window.Worker = class extends Original {
       constructor(...args) {
         super(...args);
         const id = window.__engineLines.length;
         window.__engineLines.push([]);
-        this.addEventListener('message', (e) => window.__engineLines[id].push(String(e.data)));
+        window.__engineTimes.push({ started: performance.now(), spoke: null });
+        this.addEventListener('message', (e) => {
+          window.__engineLines[id].push(String(e.data));
+          window.__engineTimes[id].spoke ??= performance.now();
+        });
       }
     };
   });
 }
 
-test('a whole game at 1 + 0 against the engine, every engine move legal and on the board', async () => {
-  await newGame(page, { colour: 'white', control: '1+0', level: 'full' });
+test("a first visit's board shows the starting position before the page's script has run", async () => {
+  const first = await firstBoard(page);
+  assert(!first.live && first.white && samePieces(first.pieces, piecesOf(new Chess())), `the first board: ${JSON.stringify(first)}`);
+});
+
+// The engine searches to depth 4 only, well within its clock: the game checks the moves, not the
+// clock, and takes seconds, not a minute.
+test('a whole game at 1 + 0 against the engine at depth 4, every engine move legal and on the board', async () => {
+  await newGame(page, { colour: 'white', control: '1+0', level: 'd4' });
   const linesBefore = await page.evaluate(() => window.__engineLines.flat().length);
   let plies = 0;
   for (;;) {
@@ -61,8 +75,7 @@ test('a whole game at 1 + 0 against the engine, every engine move legal and on t
     if ((await turn(page)) === 'over') break;
     const chess = await shownGame(page, DEFAULT_POSITION);
     const moves = chess.moves({ verbose: true });
-    const move = moves[Math.floor(Math.random() * moves.length)];
-    await play(page, move, plies % 4 === 0 ? 'drag' : 'click');
+    await play(page, random.pick(moves), plies % 4 === 0 ? 'drag' : 'click');
     plies += 2;
     if (plies === 10) await page.click('#btn-flip'); // the rest of the game is played on the turned board
     assert(plies < 600, 'the game does not end');
@@ -291,8 +304,7 @@ test('results stated: the engine resigns a hopeless game, and claims a draw', as
   await setFen(page, hopeless);
   await boardShowsPly(page, hopeless);
   for (let i = 0; i < 10 && (await turn(page)) === 'human'; i++) {
-    const moves = quietMoves(await shownGame(page, hopeless));
-    await play(page, moves[Math.floor(Math.random() * moves.length)], 'click');
+    await play(page, random.pick(quietMoves(await shownGame(page, hopeless))), 'click');
     await waitForHumanTurn(page, "the engine's answer");
   }
   let status = await statusText(page);
@@ -322,6 +334,7 @@ test('take-back and a new game while the engine thinks', async () => {
   assert((await turn(page)) === 'engine', 'the engine is not thinking');
   await page.evaluate(() => scrollTo(0, 0));
   await page.screenshot({ path: join(outDir, 'playing.png') });
+  const stoppedAt = await page.evaluate(() => performance.now());
   await page.click('#btn-takeback');
   await waitFor(async () => (await moveList(page)).length === 0, 'the take-back', 10000);
   assert((await turn(page)) === 'human', 'after the take-back it is not the player\'s move');
@@ -332,6 +345,9 @@ test('take-back and a new game while the engine thinks', async () => {
 
   await play(page, { from: 'a2', to: 'a3', san: 'a3' }, 'drag');
   await waitFor(async () => (await page.$eval('#info-depth', (e) => e.textContent)) !== '–', 'the engine to think again', 30000);
+  // The engine that took over had been started and was waiting: the stop did not wait for a new one.
+  const takers = await page.evaluate((at) => window.__engineTimes.filter((t) => t.spoke !== null && t.spoke > at), stoppedAt);
+  assert(takers.length > 0 && takers.every((t) => t.started < stoppedAt), `an engine that answered after the stop was started after it: ${JSON.stringify(takers)} (stop at ${stoppedAt})`);
   await newGame(page, { colour: 'white', control: '5+0', level: 'full' });
   await boardShowsPly(page, DEFAULT_POSITION);
   assert((await turn(page)) === 'human', 'the new game does not wait for the player');
@@ -349,8 +365,16 @@ test('a reload in the middle of a game keeps the game', async () => {
   await waitForHumanTurn(page, "the engine's answer");
   const before = await moveList(page);
   const whiteClock = await clockText(page, 'white');
+  await page.click('#btn-flip'); // the board turned to Black's side, which is kept too
   await page.reload({ waitUntil: 'load' });
   figures.push(`start-up after a reload (files from the service worker's cache): ${await waitForEngineReady(page)} ms`);
+  // The game's position is the first the board shows, on the side it was turned to, before the page's
+  // script has run: never the starting position first.
+  const first = await firstBoard(page);
+  const position = await shownGame(page, DEFAULT_POSITION);
+  assert(!first.live && !first.white && samePieces(first.pieces, piecesOf(position)),
+    `the reloaded page first showed ${JSON.stringify(first)}, not the game's position ${position.fen()} from Black's side before its script ran`);
+  await page.click('#btn-flip');
   await boardShowsPly(page, DEFAULT_POSITION);
   assert(JSON.stringify(await moveList(page)) === JSON.stringify(before), `the reload lost the game: ${await moveList(page)}`);
   assert((await turn(page)) === 'human', 'after the reload it is not the player\'s move');
@@ -417,6 +441,7 @@ try {
   page = await browser.browser.newPage();
   session = await browser.browser.target().createCDPSession();
   await tapWorkers(page);
+  await recordFirstBoard(page);
   await page.setViewport({ width: 1280, height: 860 });
   await page.goto(server.url, { waitUntil: 'load' });
   figures.unshift(`start-up on the first visit: ${await waitForEngineReady(page)} ms`);
@@ -430,5 +455,5 @@ try {
 console.log('Figures (local server): the time from loading the page to the engine\'s first reply, and reviews:');
 for (const f of figures) console.log(`  ${f}`);
 const { passed, failed } = result;
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${passed} passed, ${failed} failed${failed ? ` (KELVO_SEED=${random.seed} plays the same moves again)` : ''}`);
 process.exit(failed ? 1 : 0);

@@ -64,6 +64,42 @@ export async function boardPieces(page, board = '#board') {
   return map;
 }
 
+// Keeps, on every page load, the first pieces the board shows (whoever drew them) and whether the board
+// library had taken the board over by then; firstBoard(page) reads them as boardPieces does.
+export async function recordFirstBoard(page) {
+  await page.evaluateOnNewDocument(() => {
+    const seen = new MutationObserver(() => {
+      const wrap = document.querySelector('#board');
+      const pieces = wrap ? [...wrap.querySelectorAll('cg-board piece')] : [];
+      if (pieces.length === 0) return;
+      seen.disconnect();
+      const size = wrap.querySelector('cg-board').getBoundingClientRect().width / 8;
+      window.__firstBoard = {
+        live: wrap.classList.contains('manipulable'),
+        white: !wrap.classList.contains('orientation-black'),
+        pieces: pieces.map((p) => {
+          // chessground places its pieces in pixels; the page's first board in shares of a square.
+          const m = /translate\(([-\d.]+)(px|%),\s*([-\d.]+)(px|%)\)/.exec(p.style.transform);
+          const unit = m[2] === '%' ? 100 : size;
+          return { classes: [...p.classList], col: Math.round(Number(m[1]) / unit), row: Math.round(Number(m[3]) / unit) };
+        }),
+      };
+    });
+    seen.observe(document, { childList: true, subtree: true });
+  });
+}
+
+export async function firstBoard(page) {
+  const first = await waitFor(() => page.evaluate(() => window.__firstBoard), 'the first board', 10000);
+  const map = {};
+  for (const { classes, col, row } of first.pieces) {
+    const [colour, role] = classes;
+    const square = `${'abcdefgh'[first.white ? col : 7 - col]}${first.white ? 8 - row : row + 1}`;
+    map[square] = colour === 'white' ? ROLE[role].toUpperCase() : ROLE[role];
+  }
+  return { live: first.live, white: first.white, pieces: map };
+}
+
 export function piecesOf(chess) {
   const map = {};
   for (const row of chess.board()) {

@@ -9,7 +9,7 @@
 // for tests/web/firstreply.mjs.
 //
 // A page may compile the engine's WebAssembly itself while the worker starts, and post the compiled
-// module to it among its lines: it names such a worker ENGINE_COMPILED_BY_PAGE (web/src/boot.ts).
+// module to it among its lines: it names such a worker ENGINE_COMPILED_BY_PAGE (web/src/worker.ts).
 // Anything else posted that is not text (null: the page's compile failed) leaves the worker to fetch
 // the WebAssembly itself.
 //

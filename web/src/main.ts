@@ -1,17 +1,25 @@
-// Start-up: the controllers with the engine the page's head started, the views, the controls, the timers
-// and the offline cache.
+// Start-up: the controllers with the engine the page's head started and the engines in reserve, the views,
+// the controls, the timers and the offline cache.
 import { RootController } from './controllers/root.ts';
 import { wireEvents } from './events.ts';
 import { ENGINE_URL } from './protocol.ts';
 import { loadSettings } from './settings.ts';
 import { PageView } from './views/page.ts';
-import { workerEngine } from './worker.ts';
+import { workerEngines } from './worker.ts';
 
-const ctrl = new RootController(loadSettings(), { engine: workerEngine(ENGINE_URL), boot: window.kelvoBoot ?? null });
+/** Engines kept started and waiting: the two an exercise's checks take at once. */
+const RESERVE = 2;
+
+const boot = window.kelvoBoot ?? null;
+const engines = workerEngines(ENGINE_URL, boot?.compiled ?? null, RESERVE);
+const ctrl = new RootController(loadSettings(), { engine: engines.engine, boot });
 const view = new PageView(ctrl);
 ctrl.redraw = () => view.render();
 wireEvents(ctrl);
 ctrl.open();
+// The reserve starts once the game's engine has answered, so as not to slow its start.
+if (boot && boot.firstReplyAt === null && boot.error === null) boot.worker.addEventListener('message', engines.warm, { once: true });
+else engines.warm();
 
 setInterval(() => {
   ctrl.tick();

@@ -5,10 +5,10 @@ import type { Colour } from './colour.ts';
 import { readLessons } from './learn/lessons.ts';
 import { readReview } from './review/types.ts';
 import { readStored, writeStored } from './storage.ts';
+import { FIRST_BOARD_KEY, GAME_KEY } from './storagekeys.ts';
 import type { ClockTimes, Game, GameResult, MoveRecord, Players, SavedGame } from './types.ts';
 import { isUciMove } from './uci.ts';
 
-const GAME_KEY = 'kelvo.game';
 const GAMES_KEY = 'kelvo.games';
 
 /** How many earlier games the list keeps; the oldest go first. */
@@ -74,9 +74,16 @@ export function loadGame(): SavedGame | null {
   return readSavedGame(readStored(GAME_KEY));
 }
 
-export function saveGame(game: Game, clock: ClockTimes): void {
+/** Keeps the game, whose position is `fen`; and for the page's next start, which draws the board before
+ * its script has loaded (firstboard.ts), that position's pieces and the side the board is turned to. */
+export function saveGame(game: Game, clock: ClockTimes, fen: string): void {
   const record: SavedGame = { ...game, version: 2, clock };
   writeStored(GAME_KEY, record);
+  try {
+    localStorage.setItem(FIRST_BOARD_KEY, `${fen.split(' ')[0]} ${game.orientation}`);
+  } catch {
+    // As writeStored: the page still plays.
+  }
 }
 
 /** The earlier games, newest first; records that cannot be read are left out. */

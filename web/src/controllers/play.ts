@@ -186,7 +186,7 @@ export class PlayController implements BoardInput {
   }
 
   persist(): void {
-    saveGame(this.game.record, this.game.clock.snapshot());
+    saveGame(this.game.record, this.game.clock.snapshot(), this.game.chess.fen());
   }
 
   flip(): void {
