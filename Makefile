@@ -16,7 +16,7 @@ PLAY := play
 # Configure, build: a preset's build folder up to date.
 preset = cmake --preset $(1) > /dev/null && cmake --build --preset $(1)
 
-.PHONY: all dev release run test bench wac perft-full tools deps clean tablebases install \
+.PHONY: all dev release run test check bench wac perft-full tools deps clean tablebases install \
         install-tablebases uninstall deb windows web web-bench peers fuzz soak format
 
 all: $(if $(EXE),release,dev)
@@ -47,10 +47,19 @@ $(PLAY)/book.bk: release
 run: release $(PLAY)/book.bk
 	@cd $(PLAY) && ../$(RELEASE)/kelvo
 
-# Every group of tests whose tools are here (their packages installed first on Debian as root); at
-# the end the groups skipped, with the packages that would run them. CI=true fails a skipped group.
-test: tools deps release
+# Every group of tests whose tools are here (their packages installed first on Debian as root), a few
+# at once, each building its preset when it first needs it; at the end the groups skipped, with the
+# packages that would run them. CI=true fails a skipped group.
+test: tools deps
 	@bash tests/groups.sh run
+
+# The loop while editing: the developer build's unit tests (each alone) and perft suite, the library
+# transcripts on its engine, then the page's type check, lint and unit tests where npm is.
+check: dev
+	ctest --preset dev --parallel $(CMAKE_BUILD_PARALLEL_LEVEL) -L '^(unit|perft|library)$$' -E '^unit_tests_shuffled$$'
+	@if command -v npm > /dev/null; then cd web && { [ -d node_modules ] || npm ci --no-audit --no-fund \
+	  --loglevel=error; } && npm run --silent check && npm run --silent test; \
+	  else echo "skipped: the page's check and unit tests (no npm)"; fi
 
 bench: release $(PLAY)/book.bk
 	$(RELEASE)/bench

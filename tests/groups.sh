@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The groups of tests, in one place: each is ctest on tests of some labels in the build folder of a
 # preset (CMakePresets.json), with what it needs and the Debian packages that bring it.
-#   groups.sh run                        (after make release, which trains the release's profile)
-#                                        every group whose tools are here; at the end the groups that
-#                                        failed, and those skipped with the packages that would run them.
-#                                        Under CI (CI=true) nothing may be skipped: a group whose tools
-#                                        are missing fails, and so does a test that skips itself.
+#   groups.sh run                        every group whose tools are here, a few at once (TEST_LANES, by
+#                                        default one a core, at most three): each lane takes the next
+#                                        group in the list, builds its preset if no lane has (the
+#                                        release through make, which trains its profile first) and runs
+#                                        its tests on every core. A group's output comes whole when it
+#                                        ends, with its time; at the end the groups that failed, and
+#                                        those skipped with the packages that would run them. Under CI
+#                                        (CI=true) nothing may be skipped: a group whose tools are
+#                                        missing fails, and so does a test that skips itself.
 #   groups.sh install-packages [PKG...]  the packages of every group (and PKG) missing, installed on
 #                                        Debian as root; elsewhere nothing is installed.
 set -u
@@ -16,22 +20,23 @@ cd "$(dirname "$0")/.."
 # Name|title|preset|labels (a regular expression)|needs|Debian packages (PACKAGE:COMMAND: installed only
 # where no COMMAND is, as Node.js and npm from other sources conflict with Debian's). Needs: a command, file:PATH,
 # probe:NAME (a compile below), label:L=WHAT (the preset's folder has tests labelled L: its CMake
-# found WHAT), checked after the build.
+# found WHAT), checked after the build. The quick groups come first, so that a broken unit test shows
+# in the first minutes; the long ones early enough that no lane is left with one at the end.
 groups=(
-    "unit|unit tests|dev|unit|label:unit=GoogleTest|libgtest-dev"
+    "unit|unit tests|dev|unit|label:unit=GoogleTest|libgtest-dev ccache"
+    "signature|bench signature|release|signature||ccache"
     "perft|perft suite|dev|perft|label:perft=GoogleTest|libgtest-dev"
     "tablebase|tablebase suite|dev|tablebase|label:tablebase=Gaviota's-library-and-tables|gaviotatb libgaviotatb-dev libgtest-dev"
-    "signature|bench signature|release|signature||"
+    "windows|Windows under Wine|windows-test|unit|perft|signature|windows|x86_64-w64-mingw32-g++-posix file:/usr/lib/wine/wine64 zip unzip label:unit=GoogleTest|g++-mingw-w64-x86-64-posix wine64 zip unzip googletest python3 xboard fairymax polyglot xvfb xauth"
     "library|what bot and script libraries send|release|library|python3|python3"
-    "gui|gui matches|release|gui|python3 xboard fairymax polyglot Xvfb xauth|python3 python3-pil xboard fairymax polyglot xvfb xauth"
-    "install|install tests|release|install|mandoc groff dpkg-shlibdeps dpkg-deb xboard Xvfb|mandoc groff-base dpkg-dev xboard xvfb xauth"
-    "newuser|new user's build|release|newuser|setpriv|util-linux"
-    "sanitize|sanitizer unit tests|sanitize|unit|label:unit=GoogleTest|libgtest-dev"
-    "fuzz|fuzz smoke|fuzz|fuzz|probe:fuzzer|clang libclang-rt-14-dev"
-    "windows|Windows under Wine|windows|unit|perft|signature|windows|x86_64-w64-mingw32-g++-posix file:/usr/lib/wine/wine64 zip unzip label:unit=GoogleTest|g++-mingw-w64-x86-64-posix wine64 zip unzip googletest python3 xboard fairymax polyglot xvfb xauth"
-    "libcxx|clang with libc++|libcxx|unit|signature|probe:libc++ label:unit=GoogleTest|clang libc++-dev libc++abi-dev googletest"
-    "aarch64|aarch64 under qemu|aarch64|unit|perft|signature|aarch64-linux-gnu-g++ qemu-aarch64 label:unit=GoogleTest|g++-aarch64-linux-gnu qemu-user googletest"
     "web|WebAssembly engine and page|web|web|emcc node npm chromium python3|emscripten nodejs:node npm:npm chromium fonts-dejavu-core python3"
+    "gui|gui matches|release|gui|python3 xboard fairymax polyglot Xvfb xauth|python3 python3-pil xboard fairymax polyglot xvfb xauth"
+    "sanitize|sanitizer unit tests|sanitize|unit|label:unit=GoogleTest|libgtest-dev"
+    "aarch64|aarch64 under qemu|aarch64|unit|perft|signature|aarch64-linux-gnu-g++ qemu-aarch64 label:unit=GoogleTest|g++-aarch64-linux-gnu qemu-user googletest"
+    "install|install tests|release|install|mandoc groff dpkg-shlibdeps dpkg-deb xboard Xvfb|mandoc groff-base dpkg-dev xboard xvfb xauth"
+    "libcxx|clang with libc++|libcxx|unit|signature|probe:libc++ label:unit=GoogleTest|clang libc++-dev libc++abi-dev googletest"
+    "fuzz|fuzz smoke|fuzz|fuzz|probe:fuzzer|clang libclang-rt-14-dev"
+    "newuser|new user's build|release|newuser|setpriv|util-linux"
 )
 
 # One group's fields; the labels may hold "|" themselves, so they are what lies between the third
@@ -62,13 +67,17 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A lock between the lanes: a folder, which only one of them can make.
+lock() { until mkdir "$work/lock.$1" 2> /dev/null; do sleep 0.2; done; }
+unlock() { rmdir "$work/lock.$1"; }
+
 # A program that compiles and links: a libFuzzer target, or a program on LLVM's C++ library.
 probe() {
     case $1 in
     fuzzer) echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
-        | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$work/probe" - ;;
+        | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$work/probe.$BASHPID" - ;;
     libc++) printf '#include <string>\nint main() { return std::string("x").size() - 1; }\n' \
-        | clang++ -x c++ -std=c++20 -stdlib=libc++ -o "$work/probe" - && "$work/probe" ;;
+        | clang++ -x c++ -std=c++20 -stdlib=libc++ -o "$work/probe.$BASHPID" - && "$work/probe.$BASHPID" ;;
     esac > /dev/null 2>&1
 }
 # What of a group's needs is missing: those known before the build, or (after) the labels.
@@ -87,40 +96,92 @@ missing() {
         esac
     done | paste -sd ' ' -
 }
-# A preset's folder configured and built, once per run; a failed one stays failed.
-declare -A built
+# A preset's folder configured and built, once per run, at a lower priority than the tests that run
+# meanwhile (their clocks are real); a failed one stays failed. The Windows and web tests compare with
+# the developer build's engine and book. The release is make's: it trains the profile first.
 build() {
-    if [ -z "${built[$preset]:-}" ]; then
-        echo "==== building preset $preset"
-        if cmake --preset "$preset" > "$work/configure.txt" 2>&1 || { cat "$work/configure.txt"; false; }; then
-            cmake --build --preset "$preset" && built[$preset]=ok || built[$preset]=failed
+    local target=$1 start=$SECONDS
+    case $target in windows-test | web) build dev || return ;; esac
+    lock "build.$target"
+    if [ ! -f "$work/built.$target" ]; then
+        if [ "$target" = release ]; then
+            nice make --no-print-directory release > "$work/build.$target.log" 2>&1
         else
-            built[$preset]=failed
+            cmake --preset "$target" > "$work/build.$target.log" 2>&1 \
+                && nice cmake --build --preset "$target" >> "$work/build.$target.log" 2>&1
+        fi && echo ok > "$work/built.$target" || echo failed > "$work/built.$target"
+        if [ "$(cat "$work/built.$target")" = ok ]; then
+            echo "==== built preset $target in $((SECONDS - start)) s"
+            grep -i 'warning' "$work/build.$target.log"
+        else
+            echo "==== preset $target failed to build"
+            cat "$work/build.$target.log"
         fi
     fi
-    [ "${built[$preset]}" = ok ]
+    unlock "build.$target"
+    [ "$(cat "$work/built.$target")" = ok ]
 }
-failed=() skipped=()
-skip() {
-    skipped+=("$title: missing $1 (Debian: $packages)")
-    [ "${CI:-}" = true ] && failed+=("$title (missing $1 under CI)")
-}
-for group in "${groups[@]}"; do
-    split "$group"
+# One group, its output into its own log and its result (passed, failed or skipped, and why) into a
+# file of its own.
+run_group() {
+    local index=$1 absent start=$SECONDS
+    split "${groups[$index]}"
+    result() { echo "$1" > "$work/result.$index"; }
     absent=$(missing before)
-    [ -z "$absent" ] || { skip "$absent"; continue; }
-    build || { failed+=("$title (the $preset build)"); continue; }
+    [ -z "$absent" ] || { result "skipped|$absent"; return; }
+    build "$preset" || { result "failed|the $preset build"; return; }
     absent=$(missing after)
-    [ -z "$absent" ] || { skip "$absent"; continue; }
+    [ -z "$absent" ] || { result "skipped|$absent"; return; }
+    start=$SECONDS
     echo "==== $title"
-    ctest --preset "$preset" -L "^($labels)\$" 2>&1 | tee "$work/ctest.txt"
-    [ "${PIPESTATUS[0]}" = 0 ] || failed+=("$title")
-    if [ "${CI:-}" = true ] && grep -q '\*\*\*Skipped' "$work/ctest.txt"; then
-        failed+=("$title: a test skipped itself under CI")
+    ctest --preset "$preset" --parallel "$jobs" -L "^($labels)\$" > "$work/ctest.$index" 2>&1
+    local status=$?
+    cat "$work/ctest.$index"
+    if [ $status != 0 ]; then
+        result "failed|"
+    elif [ "${CI:-}" = true ] && grep -q '\*\*\*Skipped' "$work/ctest.$index"; then
+        result "failed|a test skipped itself under CI"
+    else
+        result "passed|"
     fi
-done
+    echo "==== $title: $(cut -d'|' -f1 "$work/result.$index") in $((SECONDS - start)) s"
+}
+# A lane: the next group no lane has taken, until none is left; each group's output printed whole.
+lane() {
+    local index
+    while :; do
+        lock queue
+        index=$(cat "$work/next")
+        echo $((index + 1)) > "$work/next"
+        unlock queue
+        [ "$index" -lt ${#groups[@]} ] || return 0
+        run_group "$index" > "$work/output.$index" 2>&1
+        lock output
+        cat "$work/output.$index"
+        unlock output
+    done
+}
 
-echo "==== make test"
+cores=$(nproc 2> /dev/null || echo 2)
+jobs=$cores
+lanes=${TEST_LANES:-$((cores < 3 ? cores : 3))}
+echo 0 > "$work/next"
+start=$SECONDS
+for ((l = 0; l < lanes; l++)); do lane & done
+wait
+
+echo "==== make test: $((SECONDS - start)) s, $lanes groups at a time"
+failed=() skipped=()
+for index in "${!groups[@]}"; do
+    split "${groups[$index]}"
+    IFS='|' read -r outcome why < "$work/result.$index"
+    case $outcome in
+    failed) failed+=("$title${why:+ ($why)}") ;;
+    skipped)
+        skipped+=("$title: missing $why (Debian: $packages)")
+        [ "${CI:-}" = true ] && failed+=("$title (missing $why under CI)") ;;
+    esac
+done
 for line in ${skipped[@]+"${skipped[@]}"}; do echo "skipped: $line"; done
 for line in ${failed[@]+"${failed[@]}"}; do echo "FAILED: $line"; done
 [ ${#failed[@]} -eq 0 ] && echo "every group run passed"

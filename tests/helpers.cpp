@@ -1,4 +1,4 @@
-// Shared test fixtures: positions, start-up of the tables, a board consistency check, engine runs.
+// Shared test fixtures: positions, a board consistency check, engine runs, standard output captured.
 #include "helpers.h"
 
 #include <array>
@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "board/bitboards.h"
@@ -18,12 +20,6 @@
 #include "movegen/captures.h"
 #include "movegen/genmoves.h"
 #include "movegen/movetext.h"
-
-void InitEngineOnce() {
-    static const bool started = (StartUpWithoutFiles(), true);
-    (void)started;
-    NewGame();
-}
 
 void LoadPosition(std::string_view fen) {
     const char* refusal = SetupFromFen(fen);
@@ -50,7 +46,7 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
     fs::create_directories(folder);
     for (const std::string& file : files) fs::copy_file(file, folder / fs::path(file).filename());
     std::ofstream(folder / "input.txt") << input;
-    const int status = RunInFolder(folder, KELVO_BINARY, arguments + " < input.txt > output.txt 2> errors.txt");
+    const int status = RunInFolder(folder, KelvoBinary, arguments + " < input.txt > output.txt 2> errors.txt");
     std::stringstream output;
     {
         // Read as text: the perft and diagnostic lines end in the system's own line ending. Closed
@@ -69,4 +65,34 @@ Move FindMove(std::string_view text, int ply) {
             sideToMove, ply, [text](Move m) { return MoveText(m) == text; }, move, false) == 0)
         ADD_FAILURE() << "no move " << text;
     return move;
+}
+
+// The descriptor standard output had before the capture, and the capture's file.
+static int savedOutput = -1;
+static std::filesystem::path captureFile;
+
+void StartOutputCapture() {
+    std::cout.flush();
+    std::fflush(stdout);
+    captureFile = std::filesystem::temp_directory_path() / ("kelvo-output-" + std::to_string(getpid()));
+    const int file = open(captureFile.string().c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ASSERT_GE(file, 0) << captureFile;
+    savedOutput = dup(fileno(stdout));
+    dup2(file, fileno(stdout));
+    close(file);
+}
+
+std::string EndOutputCapture() {
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(savedOutput, fileno(stdout));
+    close(savedOutput);
+    std::stringstream output;
+    {
+        // Read as text, as the system's line endings of the run-time's output come back as line feeds.
+        std::ifstream file(captureFile);
+        output << file.rdbuf();
+    }
+    std::filesystem::remove(captureFile);
+    return output.str();
 }

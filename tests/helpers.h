@@ -1,4 +1,5 @@
-// Shared test fixtures: positions, start-up of the tables, a board consistency check, engine runs.
+// Shared test fixtures: positions, the fresh engine of every test, a board consistency check, engine
+// runs, standard output captured.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 
 #include "board/params.h"
 #include "boardcheck.h"
+#include "control/engine.h"
 #include "control/fen.h"
+#include "paths.h"
 
 // The engine's own start position, as the text the case tables hold.
 inline constexpr const char* StartPosition = StartFen.data();
@@ -20,8 +23,12 @@ inline constexpr const char* EpUncoversCheck = "8/8/8/KPp4r/8/8/8/4k3 w - c6";
 // 218 legal moves, more than a row of 127.
 inline constexpr const char* MostMoves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - -";
 
-// Starts the engine up once, without files and with the fixed seed, and sets up the start position.
-void InitEngineOnce();
+// The fixture of the unit tests: each starts from the engine's state at a fresh start without files,
+// whatever the tests before it left.
+class FreshEngine : public testing::Test {
+protected:
+    void SetUp() override { ResetEngineState(); }
+};
 
 // Sets the position up and fails the test if it is refused.
 void LoadPosition(std::string_view fen);
@@ -37,3 +44,16 @@ std::string RunEngine(const std::string& input, std::initializer_list<std::strin
 
 // Finds a move of the side to move by its coordinates ("e2e4", "e7e8n") among the generated moves.
 Move FindMove(std::string_view text, int ply = 1);
+
+// Standard output sent to a file of its own until the capture ends, which gives what was written:
+// the engine's own lines and the run-time's buffered text alike.
+void StartOutputCapture();
+std::string EndOutputCapture();
+
+// What the engine writes to standard output while run() runs.
+template <class Run>
+std::string OutputOf(Run run) {
+    StartOutputCapture();
+    run();
+    return EndOutputCapture();
+}

@@ -12,7 +12,7 @@
 #include "search/hash.h"
 
 std::int64_t hashSizeUnits;
-int resignThreshold = 750;
+int resignThreshold = DefaultResignThreshold;
 bool resignEnabled;
 
 // A file this short cannot hold the settings: it is replaced by the default file.

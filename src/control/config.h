@@ -7,8 +7,9 @@
 
 inline constexpr const char* ConfigFileName = "kelvo.cfg";
 
-extern std::int64_t hashSizeUnits;  // 32 bytes of transposition table each
-extern int resignThreshold;         // centipawns
+extern std::int64_t hashSizeUnits;                  // 32 bytes of transposition table each
+inline constexpr int DefaultResignThreshold = 750;  // centipawns
+extern int resignThreshold;                         // centipawns
 extern bool resignEnabled;
 // Reads the file from the working folder (writing the default file first when it is missing or
 // too short), then sizes and allocates the transposition tables and the pawn hash.

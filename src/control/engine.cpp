@@ -28,6 +28,23 @@ void InitTablesAndKeys(std::uint32_t seed) {
     InitKeys();
 }
 
+// The settings every start begins with: the book on, no protocol, the default time control.
+static void SetStartSettings() {
+    ownBook = true;
+    uciMode = false;
+    xboardMode = false;
+    SetTimeDefaults();
+}
+
+// The tables' sizes and the settings of the configuration file's defaults, without the file.
+static void SetDefaultConfiguration() {
+    AllocateHash(StartHashBuckets);
+    AllocatePawnHash(DefaultPawnHashEntries);
+    resignEnabled = false;
+    resignThreshold = DefaultResignThreshold;
+    SetEgtbPath("");
+}
+
 // Start-up in its one order; the engine proper reads its files and seeds from the clock.
 static void BringUp(bool engineProper) {
     OpenOutput();
@@ -36,14 +53,31 @@ static void BringUp(bool engineProper) {
     if (engineProper) {
         ReadConfig();  // sizes and allocates the transposition tables and the pawn hash
     } else {
-        AllocateHash(StartHashBuckets);
-        AllocatePawnHash(DefaultPawnHashEntries);
+        SetDefaultConfiguration();
     }
     tablebasesPresent = engineProper && CheckTablebaseFiles();
-    ownBook = true;
-    uciMode = false;
-    xboardMode = false;
-    SetTimeDefaults();
+    SetStartSettings();
+    NewGame();
+}
+
+void ResetEngineState() {
+    static const bool started = (BringUp(false), true);
+    (void)started;
+    SeedRandom(FixedSeed);
+    InitKeys();
+    LoadBookFile("");
+    bookLoaded = false;
+    SetDefaultConfiguration();
+    UnloadTablebases();
+    tablebasesPresent = false;
+    SetStartSettings();
+    editMode = forceMode = engineToMove = quitRequested = analysisRequested = false;
+    depthLimited = false;
+    depthLimit = 0;
+    extraTimeInUse = false;
+    hashAge = 0;
+    lastMoveText.clear();
+    ResetSearchState();
     NewGame();
 }
 

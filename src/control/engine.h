@@ -22,6 +22,12 @@ void StartUp();
 // FixedSeed, the default configuration's table sizes without resignation, no tablebases.
 void StartUpWithoutFiles();
 
+// The state the start-up without files leaves, whatever ran since: the keys and random draws of
+// FixedSeed, no book, the default tables (cleared), no tablebases, no protocol, the default time
+// control and depth, no resignation, cleared history and killers, and the start position. Each test
+// that touches the engine's globals starts from it.
+void ResetEngineState();
+
 // One line of input: the command interpreted, then the engine's move if the command asked for one.
 // False when the line ends the program ("quit"). The console's loop and the Web Worker both feed it.
 bool ServeLine(const std::string& line);

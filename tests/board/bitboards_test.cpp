@@ -2,8 +2,9 @@
 
 #include "helpers.h"
 
-TEST(Bitboards, PrimitivesOnEdgeSquares) {
-    InitEngineOnce();
+struct Bitboards : FreshEngine {};
+
+TEST_F(Bitboards, PrimitivesOnEdgeSquares) {
     EXPECT_EQ(PopCount(Occupied), 32);
     EXPECT_EQ(PopCount(0), 0);
     EXPECT_EQ(LowestBit(Bitboard{1} << 63), 63);
@@ -17,8 +18,7 @@ TEST(Bitboards, PrimitivesOnEdgeSquares) {
     EXPECT_EQ(set, 7u);
 }
 
-TEST(Bitboards, PieceOnAndSquareNames) {
-    InitEngineOnce();
+TEST_F(Bitboards, PieceOnAndSquareNames) {
     EXPECT_EQ(PieceOn(4), 6);
     EXPECT_EQ(PieceOn(60), -6);
     EXPECT_EQ(PieceOn(27), 0);

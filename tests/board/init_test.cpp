@@ -4,7 +4,8 @@
 #include "board/bitboards.h"
 #include "helpers.h"
 
-static Bitboard Sq(const char* name) { return SquareBit[SquareFromName(name)]; }
+// The set of the one square named.
+static Bitboard Bit(const char* name) { return SquareBit[SquareFromName(name)]; }
 
 // The squares a slider on s reaches by walking each step until the first occupied square.
 static Bitboard WalkAttacks(int s, Bitboard occupied, std::initializer_list<std::pair<int, int>> steps) {
@@ -34,8 +35,9 @@ struct LineOccupancy {
 
 }  // namespace
 
-TEST(Tables, SliderLookupsAgreeWithAWalkOnEveryLineOccupancy) {
-    InitEngineOnce();
+struct Tables : FreshEngine {};
+
+TEST_F(Tables, SliderLookupsAgreeWithAWalkOnEveryLineOccupancy) {
     for (int s = 0; s < 64; s++)
         for (int k = 0; k < 256; k++) {
             Bitboard rank = 0, file = 0, diagA1H8 = 0, diagA8H1 = 0, rot90 = 0, rotA1H8 = 0, rotA8H1 = 0;
@@ -64,8 +66,7 @@ TEST(Tables, SliderLookupsAgreeWithAWalkOnEveryLineOccupancy) {
         }
 }
 
-TEST(Tables, RotatedLayouts) {
-    InitEngineOnce();
+TEST_F(Tables, RotatedLayouts) {
     EXPECT_EQ(RotA1H8Map[0], 56);  // a8 alone first
     EXPECT_EQ(RotA1H8Map[63], 7);  // h1 alone last
     EXPECT_EQ(RotA8H1Map[0], 63);  // h8 first
@@ -79,11 +80,10 @@ TEST(Tables, RotatedLayouts) {
     for (int d = 0; d < 15; d++) EXPECT_EQ(DiagA1H8Shift[RotA1H8Map[shifts[d]]], shifts[d]);
 }
 
-TEST(Tables, EdgeCasesOfTheLineTables) {
-    InitEngineOnce();
+TEST_F(Tables, EdgeCasesOfTheLineTables) {
     // A rook on a1 with a man on b1 sees b1 only, whatever stands further along the rank.
-    for (int code = 1; code < InnerLineCodes; code += 2) EXPECT_EQ(RankAttacks[0][code], Sq("b1"));
-    EXPECT_EQ(RankAttacks[0][0], RankMask[1] & ~Sq("a1"));
+    for (int code = 1; code < InnerLineCodes; code += 2) EXPECT_EQ(RankAttacks[0][code], Bit("b1"));
+    EXPECT_EQ(RankAttacks[0][0], RankMask[1] & ~Bit("a1"));
     // The a1-h8 diagonal through h1 is h1 alone: nothing to attack, and no occupancy to read.
     EXPECT_EQ(DiagA1H8Attacks[7][0], 0u);
     EXPECT_EQ(DiagA1H8InnerMask[7], 0);
@@ -105,29 +105,27 @@ TEST(Tables, EdgeCasesOfTheLineTables) {
     EXPECT_EQ(Distance[27][60], 4);
 }
 
-TEST(Tables, PieceAndPawnMasks) {
-    InitEngineOnce();
-    EXPECT_EQ(KnightAttacks[0], Sq("b3") | Sq("c2"));
+TEST_F(Tables, PieceAndPawnMasks) {
+    EXPECT_EQ(KnightAttacks[0], Bit("b3") | Bit("c2"));
     EXPECT_EQ(PopCount(KingAttacks[27]), 8);
-    EXPECT_EQ(BlackPawnAttackers[SquareFromName("e4")], Sq("d5") | Sq("f5"));
-    EXPECT_EQ(WhitePawnAttackers[SquareFromName("e4")], Sq("d3") | Sq("f3"));
+    EXPECT_EQ(BlackPawnAttackers[SquareFromName("e4")], Bit("d5") | Bit("f5"));
+    EXPECT_EQ(WhitePawnAttackers[SquareFromName("e4")], Bit("d3") | Bit("f3"));
     EXPECT_EQ(BlackPawnAttackers[SquareFromName("a8")], 0u);
     EXPECT_EQ(AdjacentBelow[SquareFromName("a8")], FileMask[2]);
     EXPECT_EQ(AdjacentAbove[SquareFromName("h1")], FileMask[7]);
-    EXPECT_EQ(AdjacentBelow[SquareFromName("e3")], Sq("d1") | Sq("d2") | Sq("f1") | Sq("f2"));
+    EXPECT_EQ(AdjacentBelow[SquareFromName("e3")], Bit("d1") | Bit("d2") | Bit("f1") | Bit("f2"));
     EXPECT_EQ(PassedMaskWhite[SquareFromName("e8")], 0u);
-    EXPECT_EQ(PassedMaskWhite[SquareFromName("e6")], Sq("e7") | Sq("e8") | Sq("d8") | Sq("f8"));
-    EXPECT_EQ(PassedMaskBlack[SquareFromName("a3")], Sq("a2") | Sq("a1") | Sq("b1"));
+    EXPECT_EQ(PassedMaskWhite[SquareFromName("e6")], Bit("e7") | Bit("e8") | Bit("d8") | Bit("f8"));
+    EXPECT_EQ(PassedMaskBlack[SquareFromName("a3")], Bit("a2") | Bit("a1") | Bit("b1"));
     EXPECT_EQ(PopCount(BishopLines[27]), 13);
-    EXPECT_EQ(RookLines[0] & Sq("a1"), Sq("a1"));
+    EXPECT_EQ(RookLines[0] & Bit("a1"), Bit("a1"));
     EXPECT_EQ(PopCount(LowerTriangle), 36);
     EXPECT_EQ(PopCount(LightSquares), 32);
-    EXPECT_TRUE(LightSquares & Sq("h1"));
-    EXPECT_EQ(BlackCornerZone[1], Sq("a8") | Sq("a7") | Sq("b7"));
+    EXPECT_TRUE(LightSquares & Bit("h1"));
+    EXPECT_EQ(BlackCornerZone[1], Bit("a8") | Bit("a7") | Bit("b7"));
 }
 
-TEST(Tables, CoordinatesCastlingAndKingPairs) {
-    InitEngineOnce();
+TEST_F(Tables, CoordinatesCastlingAndKingPairs) {
     EXPECT_EQ(BookSquareCode[52], SquareFromName("e2"));
     EXPECT_EQ(SquareCode[SquareFromName("e2")], 52);
     EXPECT_EQ(Mailbox[SquareCode[27] + 10].square, 27);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "control/engine.h"
+#include "helpers.h"
+
+struct Random : FreshEngine {};
 
 // The draws behind the key tables, and so behind every search, are the same with every compiler and
 // standard library: those that GCC's library makes from the same generator. The widest range draws
 // again for most of its words.
-TEST(Random, DrawsAreThoseOfGccsLibraryEverywhere) {
+TEST_F(Random, DrawsAreThoseOfGccsLibraryEverywhere) {
     struct Case {
         int n;
         int draws[8];

@@ -30,8 +30,9 @@ static const std::string DefaultFile =
     "HashSize=1048576\r\n;1 unit=32 bytes. Default=32M\r\nPSize=262144\r\n;1 unit=16 bytes. Default=4M\r\n"
     "Resign=750\r\nEGTB_path=\\\r\n; Default  (\\) - in engine folder\r\n";
 
-TEST(Config, MissingOrShortFilesAreReplacedByTheDefaults) {
-    InitEngineOnce();
+struct Config : FreshEngine {};
+
+TEST_F(Config, MissingOrShortFilesAreReplacedByTheDefaults) {
     for (const char* text : {static_cast<const char*>(nullptr), "HashSize=4096\r\nResign=0\r\n"}) {
         EXPECT_EQ(ReadConfigWith(text), DefaultFile);
         EXPECT_EQ(hashBuckets, 262144u);
@@ -42,8 +43,7 @@ TEST(Config, MissingOrShortFilesAreReplacedByTheDefaults) {
     }
 }
 
-TEST(Config, SettingsFromTheFile) {
-    InitEngineOnce();
+TEST_F(Config, SettingsFromTheFile) {
     const std::string padding = std::string(";").append(120, '=').append("\r\n");  // longer than a short file
     struct Case {
         std::string text;

@@ -15,7 +15,9 @@ static std::string EngineTurn(int depth) {
     return OutputOf([] { PlayEngineMove(); });
 }
 
-TEST(EngineMove, PlaysRecordsAndPrintsTheMove) {
+struct EngineMove : FreshEngine {};
+
+TEST_F(EngineMove, PlaysRecordsAndPrintsTheMove) {
     PrepareSearch("6k1/5ppp/8/8/8/8/8/R5K1 w - -", 4);
     gameMoveCount = 1;
     const BoardSnapshot before = BoardSnapshot::Take();
@@ -33,7 +35,7 @@ TEST(EngineMove, PlaysRecordsAndPrintsTheMove) {
     EXPECT_TRUE(BoardSnapshot::Take() == before);
 }
 
-TEST(EngineMove, ProtocolFormAndClaims) {
+TEST_F(EngineMove, ProtocolFormAndClaims) {
     struct Case {
         const char* fen;
         bool xboard;
@@ -61,11 +63,10 @@ TEST(EngineMove, ProtocolFormAndClaims) {
             EXPECT_TRUE(output.ends_with(c.output)) << output;
         }
     }
-    xboardMode = false;
 }
 
 // Three hopeless moves in a row resign, a fourth says it again, and a better score resets the count.
-TEST(EngineMove, ResignsAfterThreeHopelessMoves) {
+TEST_F(EngineMove, ResignsAfterThreeHopelessMoves) {
     PrepareSearch("rrk5/8/8/8/8/8/8/7K w - -", 3);
     resignEnabled = true;
     resignThreshold = 750;
@@ -82,10 +83,9 @@ TEST(EngineMove, ResignsAfterThreeHopelessMoves) {
     resignThreshold = 32767;
     EXPECT_EQ(EngineTurn(3).find("resign"), std::string::npos);
     EXPECT_EQ(resignCount, 0);
-    resignThreshold = 750;
 }
 
-TEST(EngineMove, UciGameThroughTheProgram) {
+TEST_F(EngineMove, UciGameThroughTheProgram) {
     const std::string output = RunEngine("uci\nposition fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 4\nquit\n");
     EXPECT_NE(output.find("info depth 4 "), std::string::npos);
     EXPECT_NE(output.find("bestmove a1a8\n1-0 {White Mates}\n"), std::string::npos) << output;

@@ -1,6 +1,8 @@
 #include "helpers.h"
 
-TEST(Console, EvalPrintsWhitesView) {
+struct ConsoleEval : FreshEngine {};
+
+TEST_F(ConsoleEval, PrintsWhitesView) {
     const std::string output = RunEngine(
         "eval\n"
         "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -\n"

@@ -8,8 +8,9 @@
 #include "movegen/make.h"
 #include "search/hash.h"
 
-TEST(Fen, StartPositionSummary) {
-    InitEngineOnce();
+struct Fen : FreshEngine {};
+
+TEST_F(Fen, StartPositionSummary) {
     LoadPosition(StartPosition);
     const PlyState& row = plyState[1];
     EXPECT_EQ(PopCount(Occupied), 32);
@@ -27,8 +28,7 @@ TEST(Fen, StartPositionSummary) {
     EXPECT_EQ(BoardFaults(1, White), "");
 }
 
-TEST(Fen, EnPassantSquareEntersTheKeyLikeADoubleStep) {
-    InitEngineOnce();
+TEST_F(Fen, EnPassantSquareEntersTheKeyLikeADoubleStep) {
     LoadPosition(StartPosition);
     ASSERT_TRUE(MakeMove(White, FindMove("e2e4"), 1));
     const std::uint64_t afterDoubleStep = plyState[2].hashKey;
@@ -38,8 +38,7 @@ TEST(Fen, EnPassantSquareEntersTheKeyLikeADoubleStep) {
     EXPECT_EQ(plyState[1].hashKey, ComputeHashKey(Black, 0) ^ EpKeys[20]);
 }
 
-TEST(Fen, FieldsAfterTheBoard) {
-    InitEngineOnce();
+TEST_F(Fen, FieldsAfterTheBoard) {
     LoadPosition("4k3/8/8/8/8/8/8/4K2b b - - 37 80");  // last board character a black bishop on h1
     EXPECT_EQ(sideToMove, Black);
     EXPECT_EQ(fiftyCount[0], 0);  // the half-move clock is not read
@@ -51,8 +50,7 @@ TEST(Fen, FieldsAfterTheBoard) {
     EXPECT_EQ(plyState[1].epSquare, 0);
 }
 
-TEST(Fen, FieldsTheBoardDoesNotSupportAreDropped) {
-    InitEngineOnce();
+TEST_F(Fen, FieldsTheBoardDoesNotSupportAreDropped) {
     struct Case {
         const char* fen;
         int rights;
@@ -76,8 +74,7 @@ TEST(Fen, FieldsTheBoardDoesNotSupportAreDropped) {
     }
 }
 
-TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
-    InitEngineOnce();
+TEST_F(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
     const char* refused[] = {
         "8/8/8/8/8/8/8/4K3 w - -",                   // no black king
         "4k3/8/8/8/8/8/8/3KK3 w - -",                // two white kings
@@ -104,8 +101,7 @@ TEST(Fen, UnplayablePositionsAreRefusedAndTheBoardKept) {
     }
 }
 
-TEST(Fen, MaterialSummary) {
-    InitEngineOnce();
+TEST_F(Fen, MaterialSummary) {
     struct Case {
         const char* fen;
         int balance;

@@ -6,8 +6,9 @@
 
 static void Play(const char* move) { PlayGameMove(FindMove(move)); }
 
-TEST(GameRecord, UndoAndRemoveRestoreEarlierPositions) {
-    InitEngineOnce();
+struct GameRecord : FreshEngine {};
+
+TEST_F(GameRecord, UndoAndRemoveRestoreEarlierPositions) {
     LoadPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
     const BoardSnapshot start = BoardSnapshot::Take();
     const PlyState startRow = plyState[1];
@@ -34,8 +35,7 @@ TEST(GameRecord, UndoAndRemoveRestoreEarlierPositions) {
     EXPECT_EQ(gameRecordTop, 1);
 }
 
-TEST(GameRecord, TakeBackRestoresTheEnPassantSquareAndItsKey) {
-    InitEngineOnce();
+TEST_F(GameRecord, TakeBackRestoresTheEnPassantSquareAndItsKey) {
     Play("e2e4");
     const PlyState afterE4 = plyState[1];
     Play("g8f6");
@@ -44,8 +44,7 @@ TEST(GameRecord, TakeBackRestoresTheEnPassantSquareAndItsKey) {
     EXPECT_EQ(plyState[1].hashKey, afterE4.hashKey);
 }
 
-TEST(GameRecord, AFullRecordKeepsItsFirstPositions) {
-    InitEngineOnce();
+TEST_F(GameRecord, AFullRecordKeepsItsFirstPositions) {
     for (int i = 0; i < 250; i++)
         for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) Play(move);
     EXPECT_EQ(gameRecordTop, GameRecordSize - 1);
@@ -55,8 +54,7 @@ TEST(GameRecord, AFullRecordKeepsItsFirstPositions) {
     EXPECT_EQ(BoardFaults(1, sideToMove), "");
 }
 
-TEST(GameRecord, NewGameResetsTheGame) {
-    InitEngineOnce();
+TEST_F(GameRecord, NewGameResetsTheGame) {
     Play("e2e4");
     forceMode = true;
     postThinking = false;
@@ -69,8 +67,7 @@ TEST(GameRecord, NewGameResetsTheGame) {
 }
 
 // A draw claim by insufficient material is made only where no sequence of legal moves ends in mate.
-TEST(GameRecord, InsufficientMaterialClaimOnlyWhereMateIsImpossible) {
-    InitEngineOnce();
+TEST_F(GameRecord, InsufficientMaterialClaimOnlyWhereMateIsImpossible) {
     struct Case {
         const char* fen;
         bool claim;
@@ -95,8 +92,6 @@ TEST(GameRecord, InsufficientMaterialClaimOnlyWhereMateIsImpossible) {
         LoadPosition(c.fen);
         fiftyCount[0] = 0;
         EXPECT_EQ(MateImpossible(), c.claim);
-        testing::internal::CaptureStdout();
-        PrintDrawClaims();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.claim ? "1/2-1/2 {Insufficient Material}\n" : "");
+        EXPECT_EQ(OutputOf(PrintDrawClaims), c.claim ? "1/2-1/2 {Insufficient Material}\n" : "");
     }
 }

@@ -9,9 +9,11 @@
 #include "helpers.h"
 #include "tools/searchbench.h"
 
+struct CommandLine : FreshEngine {};
+
 // "kelvo bench" runs the search bench from a folder it leaves as it found it, with no input, and ends
 // with the line a tester reads: the signature's node count and a speed.
-TEST(CommandLine, BenchPrintsTheSignatureAndTouchesNoFile) {
+TEST_F(CommandLine, BenchPrintsTheSignatureAndTouchesNoFile) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path() / ("kelvo-bench-" + std::to_string(getpid()));
     const fs::path folder = base / "work";
@@ -19,7 +21,7 @@ TEST(CommandLine, BenchPrintsTheSignatureAndTouchesNoFile) {
     fs::create_directories(folder);
     // Input and output beside the folder, by paths that both sh and cmd read.
     std::ofstream(base / "input.txt").close();
-    EXPECT_EQ(RunInFolder(folder, KELVO_BINARY, "bench < ../input.txt > ../output.txt"), 0);
+    EXPECT_EQ(RunInFolder(folder, KelvoBinary, "bench < ../input.txt > ../output.txt"), 0);
     EXPECT_TRUE(fs::is_empty(folder));
     std::string text;
     {
@@ -43,7 +45,7 @@ TEST(CommandLine, BenchPrintsTheSignatureAndTouchesNoFile) {
 }
 
 // Any other argument is not read: the engine answers its input as it does without one.
-TEST(CommandLine, OtherArgumentsAreIgnored) {
+TEST_F(CommandLine, OtherArgumentsAreIgnored) {
     const std::string input = "uci\nisready\nposition startpos moves e2e4\nsetoption name Hash value 2\nquit\n";
     const std::string plain = RunEngine(input);
     EXPECT_NE(plain.find("uciok\nreadyok\n"), std::string::npos) << plain;

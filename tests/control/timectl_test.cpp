@@ -33,8 +33,9 @@ struct BudgetCase {
 
 }  // namespace
 
-TEST(TimeBudget, FormulasByTimeControl) {
-    InitEngineOnce();
+struct TimeBudget : FreshEngine {};
+
+TEST_F(TimeBudget, FormulasByTimeControl) {
     SetTimeDefaults();  // no interface cost measured
     const BudgetCase cases[] = {
         {"start-up: ten seconds a move", TimeModeFixed, false, 0, 0, 0, 0, 1000, 1000, 1000, false, 0},
@@ -84,8 +85,7 @@ TEST(TimeBudget, FormulasByTimeControl) {
 
 // However short the clock, no control's budget reaches into the reserve, and a short budget is watched
 // closely enough that the nodes between two clock readings cannot outrun it.
-TEST(TimeBudget, NoBudgetOvershootsTheClock) {
-    InitEngineOnce();
+TEST_F(TimeBudget, NoBudgetOvershootsTheClock) {
     SetTimeDefaults();
     for (const int mode : {TimeModeSession, TimeModeIncrement})
         for (const bool xboard : {false, true})
@@ -127,8 +127,7 @@ struct HostGame {
     // A fresh engine process starts the game; xboard sets the time control with "level".
     HostGame(bool uciHost, int perPeriod, int clockCs, int increment)
         : uci(uciHost), periodMoves(perPeriod), incrementMs(increment) {
-        InitEngineOnce();
-        SetTimeDefaults();
+        ResetEngineState();
         uciMode = uci;
         xboardMode = !uci;
         if (!uci) {
@@ -137,11 +136,6 @@ struct HostGame {
                            std::to_string(increment / 1000));
         }
     }
-    ~HostGame() {
-        SetTimeDefaults();
-        uciMode = xboardMode = false;
-    }
-
     void TellClock(int clockMs) {
         if (!uci) {
             ExecuteCommand("time " + std::to_string(clockMs / 10));
@@ -209,11 +203,13 @@ struct CostCase {
     int cost;  // the estimate after them, centiseconds
 };
 
+struct InterfaceCost : FreshEngine {};
+
 // The interface's charge for a move is what the clock told before it loses up to the next one, the
 // increment added back; what the engine did not spend of it is the interface's cost. No period adds time
 // here: the clocks told go on as the charges leave them, so that only the engine's own rules keep a
 // period's end out of the measurements.
-TEST(InterfaceCost, EstimatedFromTheClocksTold) {
+TEST_F(InterfaceCost, EstimatedFromTheClocksTold) {
     const CostCase cases[] = {
         {"xboard, one move measured", false, 0, 0, {{100, 80, 1}}, 8},
         {"UCI, steady 8 cs", true, 0, 0, {{100, 80, 3}}, 8},
@@ -269,7 +265,7 @@ struct BetweenCase {
     bool measured;
 };
 
-TEST(InterfaceCost, PairsOnlyConsecutiveMovesOfOneGame) {
+TEST_F(InterfaceCost, PairsOnlyConsecutiveMovesOfOneGame) {
     const BetweenCase cases[] = {
         {"xboard, the opponent's move", false,
          [](HostGame& g, int clockMs) {
@@ -385,7 +381,7 @@ struct GameCase {
 // on top. The clock must last the game: through the moves a whole game is expected to take, through two
 // periods, or for good when an increment pays the cost. A new process plays its first move as if there
 // were no cost, and a negligible cost leaves every budget as it would be without any allowance.
-TEST(InterfaceCost, BudgetsSetTheCostAside) {
+TEST_F(InterfaceCost, BudgetsSetTheCostAside) {
     const GameCase cases[] = {
         {"xboard, 5 s sudden death, 8 cs", false, 0, 500, 0, 80, 50, 8},
         {"UCI, 5 s sudden death, 8 cs", true, 0, 500, 0, 80, 50, 8},
@@ -428,7 +424,7 @@ TEST(InterfaceCost, BudgetsSetTheCostAside) {
 // up with Black to move, White's first period is therefore a move short; every other period is whole. The
 // engine's last move of a period, the one that keeps only 30 % of the clock in reserve, must be the move
 // after which xboard adds the time.
-TEST(TimeBudget, PeriodsEndWhereXboardAddsTheTime) {
+TEST_F(TimeBudget, PeriodsEndWhereXboardAddsTheTime) {
     struct PeriodCase {
         const char* name;
         const char* fen;
@@ -462,7 +458,7 @@ TEST(TimeBudget, PeriodsEndWhereXboardAddsTheTime) {
 
 // A clock that does not cover what the interface will charge for the moves to come leaves nothing to search
 // for: the engine still moves, at once, at its first clock reading.
-TEST(InterfaceCost, ClockShortOfTheCostGivesTheShortestSearch) {
+TEST_F(InterfaceCost, ClockShortOfTheCostGivesTheShortestSearch) {
     PrepareSearch(StartPosition, 0);
     SetTimeDefaults();
     xboardMode = true;

@@ -9,7 +9,9 @@
 #include "knowledge/egtb.h"
 #include "search/hash.h"
 
-TEST(Uci, Handshake) {
+struct Uci : FreshEngine {};
+
+TEST_F(Uci, Handshake) {
     const std::string output = RunEngine("Uci\nisready\nucinewgame\nsetoption name Nonsense value 3\nquit\n");
     EXPECT_EQ(output,
               "id name Kelvo 4.13.1\n"
@@ -23,8 +25,7 @@ TEST(Uci, Handshake) {
               "Unknown command,ucinewgame\n");
 }
 
-TEST(Uci, OptionsKeepTablesPowersOfTwo) {
-    InitEngineOnce();
+TEST_F(Uci, OptionsKeepTablesPowersOfTwo) {
     ExecuteCommand("uci");
     EXPECT_EQ(hashBuckets, 32768u);
     EXPECT_EQ(pawnHashEntries, 262144u);
@@ -57,11 +58,9 @@ TEST(Uci, OptionsKeepTablesPowersOfTwo) {
     ExecuteCommand("setoption name kelvoegtbpath value C:\\tb\\");
     EXPECT_EQ(egtbPath, "C:\\tb\\");
     AllocateHash(1024);
-    uciMode = false;
 }
 
-TEST(Uci, PositionAndGo) {
-    InitEngineOnce();
+TEST_F(Uci, PositionAndGo) {
     ExecuteCommand("uci");
     ExecuteCommand("position startpos moves e2e4 e7e5");
     EXPECT_EQ(sideToMove, White);
@@ -96,7 +95,7 @@ TEST(Uci, PositionAndGo) {
     EXPECT_EQ(timeMode, TimeModeIncrement);  // no moves to go is no session at all
     EXPECT_FALSE(depthLimited);              // the depth of the "go" before held for its search only
     EXPECT_FALSE(analysisRequested);
-    ExecuteCommand("go depth 12");           // no clock: the depth alone ends the search
+    ExecuteCommand("go depth 12");  // no clock: the depth alone ends the search
     EXPECT_EQ(timeMode, TimeModeFixed);
     EXPECT_EQ(fixedMoveTime, 8640000);
     EXPECT_TRUE(analysisRequested);  // searched, never answered from the book
@@ -111,7 +110,7 @@ TEST(Uci, PositionAndGo) {
     SetTimeDefaults();
 }
 
-TEST(Uci, GoAnswersWithBestmoveAndStopWaitsForIt) {
+TEST_F(Uci, GoAnswersWithBestmoveAndStopWaitsForIt) {
     const std::string output = RunEngine(
         "uci\nposition startpos moves e2e4 e7e5\ngo wtime 600000 btime 600000 depth 4\nstop\nisready\n"
         "position fen 7k/5Q2/6K1/8/8/8/8/8 w - - moves f7g7\ngo wtime 600000 btime 600000 depth 3\nquit\n");
@@ -127,7 +126,7 @@ TEST(Uci, GoAnswersWithBestmoveAndStopWaitsForIt) {
 
 // Every searched move is preceded by an info line, even where the search ends before its first
 // iteration's report: a depth limit below it, a single legal move, a clock that runs out at once.
-TEST(Uci, EverySearchedMoveFollowsAnInfoLine) {
+TEST_F(Uci, EverySearchedMoveFollowsAnInfoLine) {
     const char* const searches[] = {
         "position startpos\ngo depth 2\n",
         "position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1\ngo wtime 600000 btime 600000\n",

@@ -2,8 +2,9 @@
 
 #include "helpers.h"
 
-TEST(Interpreter, EmptyLinesKeepTheMoveFlagAndWordsClearIt) {
-    InitEngineOnce();
+struct Interpreter : FreshEngine {};
+
+TEST_F(Interpreter, EmptyLinesKeepTheMoveFlagAndWordsClearIt) {
     engineToMove = true;
     ExecuteCommand("");
     EXPECT_TRUE(engineToMove);
@@ -11,10 +12,11 @@ TEST(Interpreter, EmptyLinesKeepTheMoveFlagAndWordsClearIt) {
     EXPECT_FALSE(engineToMove);
     ExecuteCommand("quit");
     EXPECT_TRUE(engineToMove && quitRequested && !forceMode);
-    quitRequested = engineToMove = false;
 }
 
-TEST(Console, HelpAndUnknownWords) {
+struct Console : FreshEngine {};
+
+TEST_F(Console, HelpAndUnknownWords) {
     const std::string output = RunEngine("help\nfoo\nQuit\nrandom\n?\n\nstop\nquit\nhelp\n");
     EXPECT_EQ(output,
               "          help                                  - this screen\n"
@@ -34,7 +36,7 @@ static std::string PerftLines(const std::string& output) {
     return lines;
 }
 
-TEST(Console, PerftAndSetboard) {
+TEST_F(Console, PerftAndSetboard) {
     const std::string output = RunEngine(
         "perft 3\n"
         "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
@@ -53,7 +55,7 @@ TEST(Console, PerftAndSetboard) {
     EXPECT_EQ(text.substr(text.size() - 5), " knps");
 }
 
-TEST(Console, PerftRefusesDepthsOutsideItsTables) {
+TEST_F(Console, PerftRefusesDepthsOutsideItsTables) {
     const std::string output = RunEngine("perft\nperft x\nperft 0\nperft -3\nperft 50\nperft 99999999999\nperft 1\n");
     const std::string refusal = "perft: the depth must be a whole number from 1 to 49\n";
     std::string expected;
@@ -62,7 +64,7 @@ TEST(Console, PerftRefusesDepthsOutsideItsTables) {
     EXPECT_EQ(PerftLines(output), "Depth-1  20 nodes\n");
 }
 
-TEST(Console, LongLinesAndTheEndOfInput) {
+TEST_F(Console, LongLinesAndTheEndOfInput) {
     const std::string longWord(200000, 'x');
     const std::string output = RunEngine(longWord + "\nsetboard " + std::string(5000, '8') + "\nperft 1");
     EXPECT_EQ(output.substr(0, 16), "Unknown command,");

@@ -6,7 +6,9 @@
 #include "control/x.h"
 #include "helpers.h"
 
-TEST(Xboard, HandshakeReplies) {
+struct Xboard : FreshEngine {};
+
+TEST_F(Xboard, HandshakeReplies) {
     const std::string output = RunEngine("xboard\nprotover 2\nping 7\nxboard\nhelp\nperft 1\nucinewgame\nquit\n");
     EXPECT_EQ(output,
               " \n"
@@ -26,8 +28,7 @@ static void Commands(std::initializer_list<const char*> lines) {
     for (const char* line : lines) ExecuteCommand(line);
 }
 
-TEST(Xboard, TimeControls) {
-    InitEngineOnce();
+TEST_F(Xboard, TimeControls) {
     struct Case {
         const char* line;
         int mode;
@@ -60,19 +61,17 @@ TEST(Xboard, TimeControls) {
     EXPECT_TRUE(depthLimited);
     EXPECT_EQ(depthLimit, 9);
     SetTimeDefaults();
-    uciMode = xboardMode = false;
 }
 
 // "st" takes seconds as a decimal number, kept in hundredths; a bad argument keeps the setting as it was.
-TEST(Xboard, FixedTimeInHundredths) {
-    InitEngineOnce();
+TEST_F(Xboard, FixedTimeInHundredths) {
     const struct {
         const char* line;
         int fixed;  // centiseconds after the line, from 300 before it
     } cases[] = {
-        {"st 1", 100},    {"st 1.0", 100},  {"st 0.5", 50},      {"st .25", 25},        {"st 2.999", 299},
-        {"st 0", 0},      {"st 30 ", 3000}, {"st abc", 300},     {"st -1", 300},        {"st 1.x", 300},
-        {"st 1.2.3", 300}, {"st .", 300},   {"st", 300},         {"st 99999999999", 300}, {"st 1e3", 300},
+        {"st 1", 100},     {"st 1.0", 100},  {"st 0.5", 50},  {"st .25", 25},          {"st 2.999", 299},
+        {"st 0", 0},       {"st 30 ", 3000}, {"st abc", 300}, {"st -1", 300},          {"st 1.x", 300},
+        {"st 1.2.3", 300}, {"st .", 300},    {"st", 300},     {"st 99999999999", 300}, {"st 1e3", 300},
     };
     Commands({"xboard"});
     for (const auto& c : cases) {
@@ -83,11 +82,9 @@ TEST(Xboard, FixedTimeInHundredths) {
         EXPECT_EQ(timeMode, TimeModeFixed);
     }
     SetTimeDefaults();
-    uciMode = xboardMode = false;
 }
 
-TEST(Xboard, EditModeBuildsThePositionAndItsRights) {
-    InitEngineOnce();
+TEST_F(Xboard, EditModeBuildsThePositionAndItsRights) {
     Commands({"xboard", "new", "edit", "#", "Ke1", "Rh1", "Pa2", "Xb3", "c", "Ke8", "."});
     EXPECT_FALSE(editMode);
     EXPECT_EQ(sideToMove, Black);
@@ -105,13 +102,11 @@ TEST(Xboard, EditModeBuildsThePositionAndItsRights) {
     // A placement on an occupied square replaces the man there.
     Commands({"edit", "Qe1", "Ke2", "."});
     EXPECT_EQ(BoardFaults(1, White), "");
-    xboardMode = false;
 }
 
 // Whatever arrives while editing, the game position stays one that set-up accepts: the men being
 // placed are not on the board that is searched, evaluated and played on until "." accepts them.
-TEST(Xboard, EditingNeverLeavesAnUnplayableBoard) {
-    InitEngineOnce();
+TEST_F(Xboard, EditingNeverLeavesAnUnplayableBoard) {
     struct Case {
         std::initializer_list<const char*> lines;
         const char* fen;
@@ -134,10 +129,9 @@ TEST(Xboard, EditingNeverLeavesAnUnplayableBoard) {
         EXPECT_TRUE(BoardSnapshot::Take() == now);
         editMode = false;
     }
-    xboardMode = false;
 }
 
-TEST(Xboard, EditSequencesSearchPlayablePositions) {
+TEST_F(Xboard, EditSequencesSearchPlayablePositions) {
     const std::string empty = RunEngine("xboard\nedit\n#\nedit\n.\nsd 3\ngo\nquit\n");
     EXPECT_NE(empty.find("tellusererror Illegal position"), std::string::npos) << empty;
     EXPECT_NE(empty.find("move "), std::string::npos) << empty;
@@ -147,8 +141,7 @@ TEST(Xboard, EditSequencesSearchPlayablePositions) {
 }
 
 // "white" and "black" hand over the move only when the other king is not left in check.
-TEST(Xboard, SideToMoveCommands) {
-    InitEngineOnce();
+TEST_F(Xboard, SideToMoveCommands) {
     Commands({"xboard", "setboard 4k3/8/8/8/8/8/8/R3K3 w Q -", "black"});
     EXPECT_EQ(sideToMove, Black);
     EXPECT_EQ(GamePositionFaults(), "");
@@ -158,11 +151,9 @@ TEST(Xboard, SideToMoveCommands) {
     Commands({"setboard 4k3/4R3/8/8/8/8/8/4K3 b - -", "white"});  // Black is in check: White cannot move
     EXPECT_EQ(sideToMove, Black);
     EXPECT_EQ(GamePositionFaults(), "");
-    xboardMode = false;
 }
 
-TEST(Xboard, OpponentMovesAreCheckedAndPlayed) {
-    InitEngineOnce();
+TEST_F(Xboard, OpponentMovesAreCheckedAndPlayed) {
     Commands({"xboard", "new", "force", "e2e4", "e7e5", "g1f3"});
     EXPECT_EQ(gameRecordTop, 3);
     EXPECT_EQ(gameMoveCount, 4);
@@ -180,29 +171,26 @@ TEST(Xboard, OpponentMovesAreCheckedAndPlayed) {
     EXPECT_EQ(sideToMove, Black);
     Commands({"new", "undo"});
     EXPECT_EQ(gameRecordTop, 0);
-    xboardMode = forceMode = false;
 }
 
-TEST(Xboard, PromotionLettersAndIllegalMoveReply) {
+TEST_F(Xboard, PromotionLettersAndIllegalMoveReply) {
     const std::string output =
         RunEngine("xboard\nsetboard 4k3/1P6/8/8/8/8/8/4K3 w - -\nforce\nb7b8n\nundo\nb7b8\nundo\nb7b8k\ne2e4\nquit\n");
     EXPECT_EQ(output, " \n1/2-1/2 {Insufficient Material}\nIllegal move: b7b8k\nIllegal move: e2e4\n");
-    InitEngineOnce();
     Commands({"xboard", "setboard 4k3/1P6/8/8/8/8/8/4K3 w - -", "force", "b7b8n"});
     EXPECT_EQ(PieceOn(SquareFromName("b8")), 2);
     Commands({"undo", "b7b8"});
     EXPECT_EQ(PieceOn(SquareFromName("b8")), 5);
-    xboardMode = forceMode = false;
 }
 
-TEST(Xboard, DrawClaimsAfterTheOpponentsMove) {
+TEST_F(Xboard, DrawClaimsAfterTheOpponentsMove) {
     const std::string output = RunEngine(
         "xboard\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\n"
         "setboard 4k3/8/8/8/8/8/4p3/4KB2 w - -\ne1e2\nquit\n");
     EXPECT_EQ(output, " \n1/2-1/2 {Repetition}\n1/2-1/2 {Insufficient Material}\n");
 }
 
-TEST(Xboard, EngineAnswersMovesAndForceHoldsIt) {
+TEST_F(Xboard, EngineAnswersMovesAndForceHoldsIt) {
     const std::string output = RunEngine("xboard\nnew\nsd 3\nforce\ne2e4\ngo\nd2d4\nquit\n");
     const std::size_t first = output.find("move ");
     ASSERT_NE(first, std::string::npos) << output;

@@ -11,7 +11,9 @@ struct ScaleCase {
 
 }  // namespace
 
-TEST(DrawScale, ScalesByCase) {
+struct DrawScale : FreshEngine {};
+
+TEST_F(DrawScale, ScalesByCase) {
     static constexpr ScaleCase Cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0},        // bare kings
         {"4k3/8/8/8/8/8/8/1N2KN2 w - -", 8, 0},     // two knights cannot mate
@@ -45,7 +47,7 @@ TEST(DrawScale, ScalesByCase) {
     }
 }
 
-TEST(DrawScale, LonePawnRace) {
+TEST_F(DrawScale, LonePawnRace) {
     static constexpr struct {
         const char* fen;
         bool holds;

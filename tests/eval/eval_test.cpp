@@ -6,7 +6,9 @@
 #include "eval/pawnev.h"
 #include "evaltest.h"
 
-TEST(Evaluate, WholeScoresByCase) {
+struct Evaluation : FreshEngine {};
+
+TEST_F(Evaluation, WholeScoresByCase) {
     static constexpr struct {
         const char* fen;
         int expected;  // for the side to move
@@ -45,7 +47,7 @@ TEST(Evaluate, WholeScoresByCase) {
     }
 }
 
-TEST(Evaluate, PromotingTheLastPawnNeverLooksWorse) {
+TEST_F(Evaluation, PromotingTheLastPawnNeverLooksWorse) {
     AllocatePawnHash(DefaultPawnHashEntries);
     for (const char* kings :
          {"7k/4P3/8/8/8/8/8/K7", "k7/4P3/4K3/8/8/8/8/8", "8/4P3/8/8/8/8/k7/4K3", "8/k3P3/3K4/8/8/8/8/8"}) {
@@ -58,8 +60,7 @@ TEST(Evaluate, PromotingTheLastPawnNeverLooksWorse) {
     }
 }
 
-TEST(Evaluate, LazyExitsAtNullWindowsFarAway) {
-    InitEngineOnce();
+TEST_F(Evaluation, LazyExitsAtNullWindowsFarAway) {
     // Material and tempo 120; before the pieces the blend is 110; in full 80.
     LoadPosition("r3k2r/8/8/8/8/8/P7/R3K2R w - -");
     EXPECT_EQ(Evaluate(White, 1, 1000, 1001), 120);
@@ -107,7 +108,7 @@ static std::string MirrorFen(const std::string& fen) {
     return board + ' ' + side + " - -";
 }
 
-TEST(Evaluate, MirroredTwinsScoreAlike) {
+TEST_F(Evaluation, MirroredTwinsScoreAlike) {
     static constexpr const char* Positions[] = {
         "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w - -",
         "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w - -",
@@ -132,7 +133,7 @@ TEST(Evaluate, MirroredTwinsScoreAlike) {
     }
 }
 
-TEST(Evaluate, PawnHashHitsGiveTheFreshScore) {
+TEST_F(Evaluation, PawnHashHitsGiveTheFreshScore) {
     static constexpr const char* Positions[] = {
         StartPosition,
         "2r3k1/pp3ppp/4p3/3pP3/3P4/P4N2/1P3PPP/2R3K1 b - -",
@@ -142,7 +143,7 @@ TEST(Evaluate, PawnHashHitsGiveTheFreshScore) {
     AllocatePawnHash(DefaultPawnHashEntries);
     for (const char* fen : Positions) {
         SCOPED_TRACE(fen);
-        InitEngineOnce();
+        NewGame();
         LoadPosition(fen);
         ClearPawnHash();
         const int fresh = Evaluate(sideToMove, 1, -MateScore, MateScore);

@@ -12,7 +12,9 @@ struct PawnCase {
 
 }  // namespace
 
-TEST(PawnStructure, TermsByCase) {
+struct PawnStructure : FreshEngine {};
+
+TEST_F(PawnStructure, TermsByCase) {
     static constexpr PawnCase Cases[] = {
         {StartPosition, {0, 0}, 0, 0, 1},
         // Doubled isolated e-pawns: both pay, only the front one for the open file ahead.
@@ -33,7 +35,7 @@ TEST(PawnStructure, TermsByCase) {
     AllocatePawnHash(DefaultPawnHashEntries);
     for (const PawnCase& c : Cases) {
         SCOPED_TRACE(c.fen);
-        InitEngineOnce();
+        NewGame();
         LoadPosition(c.fen);
         ClearPawnHash();
         const TaperedScore score = EvaluatePawns(1);
@@ -44,9 +46,8 @@ TEST(PawnStructure, TermsByCase) {
     }
 }
 
-TEST(PawnStructure, HashEntryHoldsWhatWasComputed) {
+TEST_F(PawnStructure, HashEntryHoldsWhatWasComputed) {
     AllocatePawnHash(DefaultPawnHashEntries);
-    InitEngineOnce();
     LoadPosition("4k3/8/3p4/4P3/8/8/8/4K3 w - -");
     ClearPawnHash();
     const TaperedScore fresh = EvaluatePawns(1);
@@ -70,7 +71,7 @@ TEST(PawnStructure, HashEntryHoldsWhatWasComputed) {
     EXPECT_EQ(entry.mg, fresh.mg);
 }
 
-TEST(PawnStructure, AllocationKeepsAPowerOfTwo) {
+TEST_F(PawnStructure, AllocationKeepsAPowerOfTwo) {
     EXPECT_EQ(AllocatePawnHash(1000), 512u);
     EXPECT_EQ(pawnHashMask, 511u);
     EXPECT_EQ(AllocatePawnHash(0), 1u);
@@ -80,7 +81,9 @@ TEST(PawnStructure, AllocationKeepsAPowerOfTwo) {
     EXPECT_EQ(AllocatePawnHash(DefaultPawnHashEntries), static_cast<std::uint32_t>(DefaultPawnHashEntries));
 }
 
-TEST(PassedPawns, TermsByCase) {
+struct PassedPawns : FreshEngine {};
+
+TEST_F(PassedPawns, TermsByCase) {
     static constexpr struct {
         const char* fen;
         TaperedScore expected;
@@ -103,8 +106,7 @@ TEST(PassedPawns, TermsByCase) {
     }
 }
 
-TEST(PassedPawns, RuleOfTheSquare) {
-    InitEngineOnce();
+TEST_F(PassedPawns, RuleOfTheSquare) {
     const Square a4 = 24, a5 = 32, e5 = 36, f5 = 37, f4 = 29;
     EXPECT_TRUE(KingCatchesWhitePawn(White, a4, e5));
     EXPECT_FALSE(KingCatchesWhitePawn(White, a4, f5));
@@ -113,8 +115,7 @@ TEST(PassedPawns, RuleOfTheSquare) {
     EXPECT_TRUE(KingCatchesBlackPawn(White, a5, f4));
 }
 
-TEST(PassedPawns, PushIsUnsafeWhenBlockedOrLost) {
-    InitEngineOnce();
+TEST_F(PassedPawns, PushIsUnsafeWhenBlockedOrLost) {
     LoadPosition("4k3/8/8/2n5/4p3/4P3/P7/4K3 w - -");
     EXPECT_TRUE(PawnPushUnsafe(20, White));  // e3: e4 is occupied
     EXPECT_FALSE(PawnPushUnsafe(8, White));  // a2: a3 is free and unguarded

@@ -4,13 +4,15 @@
 #include "eval/safety.h"
 #include "evaltest.h"
 
-static TaperedScore PieceTerms(const char* fen) {
+static TaperedScore PieceTermsOf(const char* fen) {
     PrepareTerms(fen);
     EvaluatePieces(1);
     return CurrentSums();
 }
 
-TEST(PieceTerms, TermsByCase) {
+struct PieceTerms : FreshEngine {};
+
+TEST_F(PieceTerms, TermsByCase) {
     static constexpr struct {
         const char* fen;
         TaperedScore expected;
@@ -42,20 +44,20 @@ TEST(PieceTerms, TermsByCase) {
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.fen);
-        EXPECT_EQ(PieceTerms(c.fen), c.expected);
+        EXPECT_EQ(PieceTermsOf(c.fen), c.expected);
     }
 }
 
-TEST(PieceTerms, EarlyQueenWhileCastlingIsOpen) {
-    const TaperedScore queenOut = PieceTerms("4k3/8/8/8/8/3Q4/8/4K2R w K -");
-    EXPECT_EQ(PieceTerms("4k3/8/8/8/8/3Q4/8/4K2R w - -").mg - queenOut.mg, 25);
-    const TaperedScore blackQueenOut = PieceTerms("4k2r/8/3q4/8/8/8/8/4K3 w k -");
-    EXPECT_EQ(PieceTerms("4k2r/8/3q4/8/8/8/8/4K3 w - -").mg - blackQueenOut.mg, -25);
-    const TaperedScore queenHome = PieceTerms("4k3/8/8/8/8/8/3Q4/4K2R w K -");
-    EXPECT_EQ(PieceTerms("4k3/8/8/8/8/8/3Q4/4K2R w - -"), queenHome);
+TEST_F(PieceTerms, EarlyQueenWhileCastlingIsOpen) {
+    const TaperedScore queenOut = PieceTermsOf("4k3/8/8/8/8/3Q4/8/4K2R w K -");
+    EXPECT_EQ(PieceTermsOf("4k3/8/8/8/8/3Q4/8/4K2R w - -").mg - queenOut.mg, 25);
+    const TaperedScore blackQueenOut = PieceTermsOf("4k2r/8/3q4/8/8/8/8/4K3 w k -");
+    EXPECT_EQ(PieceTermsOf("4k2r/8/3q4/8/8/8/8/4K3 w - -").mg - blackQueenOut.mg, -25);
+    const TaperedScore queenHome = PieceTermsOf("4k3/8/8/8/8/8/3Q4/4K2R w K -");
+    EXPECT_EQ(PieceTermsOf("4k3/8/8/8/8/8/3Q4/4K2R w - -"), queenHome);
 }
 
-TEST(PieceTerms, BishopPairByCentreType) {
+TEST_F(PieceTerms, BishopPairByCentreType) {
     // Bishops c1 and f1: table -19 each, mobility 5 x (7 - 5) each.
     for (const auto& [centre, bonus] : {std::pair{0, 50}, {1, 40}, {2, 30}}) {
         SCOPED_TRACE(centre);
@@ -66,9 +68,9 @@ TEST(PieceTerms, BishopPairByCentreType) {
     }
 }
 
-TEST(PieceTerms, KingAttackTallies) {
+TEST_F(PieceTerms, KingAttackTallies) {
     // (A pawn on the board, so that the king zones are set.) Knight g5 and bishop b1 reach the king's zone, the queen h5 too (4), the rook e5 stands near.
-    PieceTerms("6k1/8/8/4R1NQ/8/8/P7/1B4K1 w - -");
+    PieceTermsOf("6k1/8/8/4R1NQ/8/8/P7/1B4K1 w - -");
     EXPECT_EQ(kingAttackers[White], 4);
     EXPECT_EQ(kingAttackWeight[White], 8);
     EXPECT_EQ(kingAttackers[Black], 0);

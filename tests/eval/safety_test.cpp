@@ -2,7 +2,9 @@
 
 #include "evaltest.h"
 
-TEST(KingSafety, TermsByCase) {
+struct KingSafety : FreshEngine {};
+
+TEST_F(KingSafety, TermsByCase) {
     static constexpr struct {
         const char* fen;
         TaperedScore expected;
@@ -34,14 +36,14 @@ TEST(KingSafety, TermsByCase) {
     }
 }
 
-TEST(KingSafety, FlagsAndZones) {
+TEST_F(KingSafety, FlagsAndZones) {
     PrepareTerms("r2q2k1/8/8/8/7p/6P1/5P1P/6K1 w - -");
     EXPECT_FALSE(whiteKingUnthreatened);  // Black has a queen and 14 units
     EXPECT_TRUE(blackKingUnthreatened);
     EXPECT_EQ(whiteKingZone, Bitboard{0xE0E0});  // f1 g1 h1 f2 g2 h2
 }
 
-TEST(KingSafety, FileShelterCountsOwnPawnsAndStormers) {
+TEST_F(KingSafety, FileShelterCountsOwnPawnsAndStormers) {
     PrepareTerms("6k1/8/8/6p1/8/4K2P/4P3/8 w - -");
     EXPECT_EQ(WhiteFileShelter(8), 10);  // h3, level with the king
     EXPECT_EQ(WhiteFileShelter(7), 48);  // no g-pawn; g5 storms from White's fifth rank
@@ -50,7 +52,7 @@ TEST(KingSafety, FileShelterCountsOwnPawnsAndStormers) {
     EXPECT_EQ(BlackFileShelter(8), 40);  // no h-pawn; h3 is no storm yet
 }
 
-TEST(KingSafety, AttackValueFromTheTallies) {
+TEST_F(KingSafety, AttackValueFromTheTallies) {
     blackKingUnthreatened = false;
     whiteKingUnthreatened = true;
     kingAttackers[White] = 5;  // queen, rook, two knights and a bishop

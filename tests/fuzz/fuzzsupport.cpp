@@ -126,18 +126,7 @@ void FuzzStartUp() {
 void FuzzReset() {
     for (const std::string& file : writtenFiles) std::remove(file.c_str());
     writtenFiles.clear();
-    SeedRandom(FixedSeed);
-    LoadBookFile("");
-    bookLoaded = false;
-    egtbPath = "\\";
-    tablebasesPresent = false;
-    UnloadTablebases();
-    uciMode = xboardMode = editMode = forceMode = false;
-    engineToMove = quitRequested = false;
-    resignEnabled = false;
-    SetTimeDefaults();
-    depthLimited = false;
-    NewGame();
+    ResetEngineState();
 }
 
 std::string WorkFile(std::string_view name) { return (workFolder / name).string(); }

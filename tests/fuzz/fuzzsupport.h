@@ -22,8 +22,8 @@ extern std::uint64_t requestedPawnHashEntries;
 // Once per process: a fresh temporary working folder (removed at exit) and the engine's tables.
 void FuzzStartUp();
 
-// The engine's state before each input: the start position, no protocol, default time control, no
-// book, no tablebases, and the files the last input wrote removed.
+// The engine's state before each input: a fresh start's (no book, no tablebases, no protocol, the
+// default time control and tables, the start position), and the files the last input wrote removed.
 void FuzzReset();
 
 // The path of a file in the working folder, and writing bytes to one (removed at the next reset).

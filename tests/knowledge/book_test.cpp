@@ -26,17 +26,12 @@ using Candidates = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-// Each test writes its own book file and drops the book afterwards.
-class Book : public testing::Test {
+// Each test writes its own book file, removed afterwards.
+class Book : public FreshEngine {
 protected:
     const fs::path path = fs::temp_directory_path() / ("kelvo-book-" + std::to_string(getpid()) + ".bk");
 
-    void SetUp() override { InitEngineOnce(); }
-    void TearDown() override {
-        fs::remove_all(path);
-        LoadBookFile("");
-        bookEnabled = false;
-    }
+    void TearDown() override { fs::remove_all(path); }
 
     void LoadBytes(const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;

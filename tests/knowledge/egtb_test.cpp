@@ -19,24 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test writes the table files it needs, made up byte by byte, into a folder of its own.
-class Egtb : public testing::Test {
+class Egtb : public FreshEngine {
 protected:
     const fs::path folder = fs::temp_directory_path() / ("kelvo-egtb-" + std::to_string(getpid()));
-    std::string savedPath;
 
     void SetUp() override {
-        InitEngineOnce();
+        FreshEngine::SetUp();
         fs::remove_all(folder);
         fs::create_directories(folder);
-        savedPath = egtbPath;
         egtbPath = folder.string() + "/";
-        UnloadTablebases();
     }
-    void TearDown() override {
-        UnloadTablebases();
-        egtbPath = savedPath;
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     // A file of size zero bytes, except the given (offset, byte) pairs.
     void Write(const std::string& name, int size, const std::vector<std::pair<int, int>>& bytes = {}) {

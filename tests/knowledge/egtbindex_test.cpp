@@ -7,9 +7,8 @@
 
 namespace {
 
-class EgtbIndex : public testing::Test {
+class EgtbIndex : public FreshEngine {
 protected:
-    void SetUp() override { InitEngineOnce(); }
 };
 
 }  // namespace

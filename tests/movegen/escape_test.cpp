@@ -20,8 +20,9 @@ static std::vector<Move> LegalOf(const Move* list, Side side) {
     return legal;
 }
 
-TEST(Evasions, GiveExactlyTheLegalMovesWhenInCheck) {
-    InitEngineOnce();
+struct Evasions : FreshEngine {};
+
+TEST_F(Evasions, GiveExactlyTheLegalMovesWhenInCheck) {
     const char* checks[] = {
         "4r1k1/8/8/8/8/8/4K3/8 w - -",                                // rook along the file
         "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",  // mate: nothing
@@ -52,8 +53,7 @@ TEST(Evasions, GiveExactlyTheLegalMovesWhenInCheck) {
     }
 }
 
-TEST(Evasions, RaysRunThroughTheLiftedKing) {
-    InitEngineOnce();
+TEST_F(Evasions, RaysRunThroughTheLiftedKing) {
     LoadPosition("4r1k1/8/8/8/8/8/4K3/8 w - -");
     GenerateEvasions(White, 1);
     std::vector<int> targets;
@@ -63,8 +63,7 @@ TEST(Evasions, RaysRunThroughTheLiftedKing) {
     EXPECT_EQ(targets.size(), 6u);
 }
 
-TEST(Evasions, EnPassantCaptureOfTheCheckingPawnAndPromotions) {
-    InitEngineOnce();
+TEST_F(Evasions, EnPassantCaptureOfTheCheckingPawnAndPromotions) {
     LoadPosition("4k3/8/8/2Pp4/4K3/8/8/8 w - d6");
     int captures = GenerateEvasions(White, 1);
     bool found = false;
@@ -83,8 +82,7 @@ TEST(Evasions, EnPassantCaptureOfTheCheckingPawnAndPromotions) {
     EXPECT_EQ(captures, 4);
 }
 
-TEST(Evasions, PinTest) {
-    InitEngineOnce();
+TEST_F(Evasions, PinTest) {
     LoadPosition("4r1k1/8/8/8/4N3/8/8/4K3 w - -");
     EXPECT_TRUE(IsPinned(White, SquareFromName("e1"), SquareFromName("e4")));
     LoadPosition("4b1k1/8/8/8/4N3/8/8/4K3 w - -");

@@ -17,8 +17,9 @@ static std::vector<std::string> Names(const Move* list) {
 
 using Names_ = std::vector<std::string>;
 
-TEST(QuietMoves, StartPositionOrder) {
-    InitEngineOnce();
+struct QuietMoves : FreshEngine {};
+
+TEST_F(QuietMoves, StartPositionOrder) {
     LoadPosition(StartPosition);
     GenerateQuiet(White, 1);
     const Names_ expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3",
@@ -28,8 +29,7 @@ TEST(QuietMoves, StartPositionOrder) {
     EXPECT_EQ(CaptureList[1][0], 0u);
 }
 
-TEST(QuietMoves, UnderPromotionsByPushThenByCapture) {
-    InitEngineOnce();
+TEST_F(QuietMoves, UnderPromotionsByPushThenByCapture) {
     LoadPosition("1r2k3/P7/8/8/8/8/8/4K3 w - -");
     GenerateQuiet(White, 1);
     const Names_ names = Names(QuietList[1]);
@@ -41,8 +41,7 @@ TEST(QuietMoves, UnderPromotionsByPushThenByCapture) {
     EXPECT_EQ(CapturedKind(CaptureList[1][2]), 4);
 }
 
-TEST(QuietMoves, CastlingRules) {
-    InitEngineOnce();
+TEST_F(QuietMoves, CastlingRules) {
     struct Case {
         const char* fen;
         Names_ castles;
@@ -69,8 +68,9 @@ TEST(QuietMoves, CastlingRules) {
     }
 }
 
-TEST(Captures, OrderAndEnPassant) {
-    InitEngineOnce();
+struct Captures : FreshEngine {};
+
+TEST_F(Captures, OrderAndEnPassant) {
     LoadPosition("4k3/8/p1p5/1P6/8/8/8/4K3 w - -");
     GenerateCaptures(White, 1);
     EXPECT_EQ(Names(CaptureList[1]), (Names_{"b5a6", "b5c6"}));
@@ -86,8 +86,9 @@ TEST(Captures, OrderAndEnPassant) {
     EXPECT_EQ(Names(CaptureList[1]), (Names_{"e1d2"}));
 }
 
-TEST(MoveLists, TheBusiestPositionFitsItsRows) {
-    InitEngineOnce();
+struct MoveLists : FreshEngine {};
+
+TEST_F(MoveLists, TheBusiestPositionFitsItsRows) {
     LoadPosition(MostMoves);
     GenerateQuiet(White, 1);
     GenerateCaptures(White, 1);

@@ -27,8 +27,9 @@ static void WalkTree(Side side, int depth, int ply) {
     }
 }
 
-TEST(Make, KeysAndSetsStayConsistentThroughTheTree) {
-    InitEngineOnce();
+struct Make : FreshEngine {};
+
+TEST_F(Make, KeysAndSetsStayConsistentThroughTheTree) {
     for (const char* fen :
          {StartPosition, Kiwipete, EpUncoversCheck, "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
           "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -"}) {
@@ -38,8 +39,7 @@ TEST(Make, KeysAndSetsStayConsistentThroughTheTree) {
     }
 }
 
-TEST(Make, DoubleStepSetsTheEnPassantSquare) {
-    InitEngineOnce();
+TEST_F(Make, DoubleStepSetsTheEnPassantSquare) {
     LoadPosition(StartPosition);
     ASSERT_TRUE(MakeMove(White, FindMove("e2e4"), 1));
     EXPECT_EQ(plyState[2].epSquare, SquareFromName("e3"));
@@ -47,8 +47,7 @@ TEST(Make, DoubleStepSetsTheEnPassantSquare) {
     EXPECT_EQ(fiftyCount[1], 0);
 }
 
-TEST(Make, MaterialAndRightsOfSpecialMoves) {
-    InitEngineOnce();
+TEST_F(Make, MaterialAndRightsOfSpecialMoves) {
     struct Case {
         const char* fen;
         const char* move;
@@ -80,8 +79,7 @@ TEST(Make, MaterialAndRightsOfSpecialMoves) {
     }
 }
 
-TEST(Make, CastlingMovesKingAndRookAndIllegalMovesAreReported) {
-    InitEngineOnce();
+TEST_F(Make, CastlingMovesKingAndRookAndIllegalMovesAreReported) {
     EXPECT_EQ(WhiteShortCastle, CastleFlag | 0x60000u | 6u << 8 | 4u);
     LoadPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
     ASSERT_TRUE(MakeMove(White, WhiteShortCastle, 1));

@@ -2,8 +2,9 @@
 
 #include "helpers.h"
 
-TEST(Perft, CountsMatchKnownTotals) {
-    InitEngineOnce();
+struct Perft : FreshEngine {};
+
+TEST_F(Perft, CountsMatchKnownTotals) {
     struct Case {
         const char* fen;
         int depth;

@@ -53,7 +53,7 @@ static constexpr const char* Skips =
 
 namespace {
 
-class KelvoBook : public testing::Test {
+class KelvoBook : public FreshEngine {
 protected:
     const fs::path folder = fs::temp_directory_path() / ("kelvo-book-tool-" + std::to_string(getpid()));
     std::string output, errors;
@@ -76,7 +76,7 @@ protected:
     }
     // Runs the builder in the folder; its exit status, with its output in output and errors.
     int Run(const std::string& arguments) {
-        const fs::path engine(KELVO_BINARY);
+        const fs::path engine(KelvoBinary);
         const fs::path tool = engine.parent_path() / ("kelvo-book" + engine.extension().string());
         const int status = RunInFolder(folder, tool, arguments + " > out.txt 2> err.txt");
         // Its reports are text, with the system's line endings.
@@ -186,8 +186,7 @@ static std::vector<std::string> LinesAfterUciOk(const std::string& output) {
 }
 
 TEST_F(KelvoBook, TheEnginePlaysFromTheDefaultBookUntilTheGameLeavesIt) {
-    const fs::path repository = fs::absolute(fs::path(__FILE__).parent_path().parent_path().parent_path());
-    const fs::path source = repository / "book" / "openings.pgn";
+    const fs::path source = fs::path(SourceFolder) / "book" / "openings.pgn";
     ASSERT_EQ(Run("--copies 2 \"" + source.string() + "\""), 0) << errors;
     const std::vector<std::string> lines =
         LinesAfterUciOk(RunEngine("uci\nposition startpos\ngo\nposition startpos moves e2e4 e7e5\ngo\n"

@@ -16,8 +16,9 @@ static std::string CheckList(int ply) {
     return text;
 }
 
-TEST(GenerateChecks, QuietChecksAndUncoveringMen) {
-    InitEngineOnce();
+struct CheckingMoves : FreshEngine {};
+
+TEST_F(CheckingMoves, QuietChecksAndUncoveringMen) {
     struct Case {
         const char* fen;
         const char* checks;
@@ -41,8 +42,7 @@ TEST(GenerateChecks, QuietChecksAndUncoveringMen) {
     }
 }
 
-TEST(GenerateChecks, UncoveringKnightGetsEveryMoveAndCapturesAreMarked) {
-    InitEngineOnce();
+TEST_F(CheckingMoves, UncoveringKnightGetsEveryMoveAndCapturesAreMarked) {
     LoadPosition("4k3/8/3p4/8/4N3/8/8/4RK2 w - -");
     const Move capture = FindMove("e4d6");
     CaptureList[1][1] = 77;
@@ -57,7 +57,9 @@ TEST(GenerateChecks, UncoveringKnightGetsEveryMoveAndCapturesAreMarked) {
     EXPECT_EQ(CapturedKind(capture), 1);
 }
 
-TEST(Quiesce, EdgesOfTheQuiescenceSearch) {
+struct Quiescence : FreshEngine {};
+
+TEST_F(Quiescence, EdgesOfTheQuiescenceSearch) {
     // At ply 50 the static score stands, even in check.
     PrepareSearch("4k3/8/8/8/8/8/4r3/4K3 w - -", 0);
     plyState[50] = plyState[1];
@@ -84,7 +86,7 @@ TEST(Quiesce, EdgesOfTheQuiescenceSearch) {
 // In check with only illegal evasions: the bishop's check through d6 can be blocked only by the
 // en-passant capture, which takes both pawns off the fifth rank and opens it to the rook; every flight
 // square is covered. The quiescence search scores it mated, as the full-width search does.
-TEST(Quiesce, CheckWithOnlyIllegalEvasionsIsMate) {
+TEST_F(Quiescence, CheckWithOnlyIllegalEvasionsIsMate) {
     const char* fen = "7k/n1p1b3/8/p1KpP2r/8/4n3/8/q7 w - d6";
     PrepareSearch(fen, 0);
     GenerateEvasions(White, 1);
@@ -99,7 +101,7 @@ TEST(Quiesce, CheckWithOnlyIllegalEvasionsIsMate) {
     EXPECT_EQ(Search(White, -MateScore, MateScore, 1, 1, false), 1 - MateScore - 1);
 }
 
-TEST(Quiesce, LosingCapturesAndChecksAreNotSearched) {
+TEST_F(Quiescence, LosingCapturesAndChecksAreNotSearched) {
     // The queen can take a defended pawn with check; by static exchange that loses the queen.
     PrepareSearch("6k1/6p1/8/8/8/8/8/Q5K1 w - -", 0);
     plyState[2] = plyState[1];

@@ -8,8 +8,9 @@
 #include "search/pv.h"
 #include "searchtest.h"
 
-TEST(Keys, WhatTheKeyHolds) {
-    InitEngineOnce();
+struct Keys : FreshEngine {};
+
+TEST_F(Keys, WhatTheKeyHolds) {
     LoadPosition("4k3/8/8/8/8/8/8/4K3 w - -");
     EXPECT_EQ(plyState[1].hashKey, PieceKeys[10][4] ^ PieceKeys[11][60]);
     EXPECT_EQ(plyState[1].pawnKey, 0u);
@@ -23,8 +24,7 @@ TEST(Keys, WhatTheKeyHolds) {
     EXPECT_EQ(plyState[1].pawnKey, PawnKeysWhite[12] ^ PawnKeysBlack[51]);
 }
 
-TEST(Keys, KeyTablesFollowTheSeed) {
-    InitEngineOnce();
+TEST_F(Keys, KeyTablesFollowTheSeed) {
     const std::uint64_t first = PieceKeys[0][0], side = SideKey;
     SeedRandom(1);
     InitKeys();
@@ -35,8 +35,7 @@ TEST(Keys, KeyTablesFollowTheSeed) {
     EXPECT_EQ(SideKey, side);
 }
 
-TEST(Keys, NullMoveDropsTheEnPassantTerm) {
-    InitEngineOnce();
+TEST_F(Keys, NullMoveDropsTheEnPassantTerm) {
     LoadPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
     MakeNullMove(1);
     EXPECT_EQ(plyState[2].epSquare, 0);
@@ -52,14 +51,11 @@ static void SetRow(int ply, std::uint64_t key, int units = 30) {
     plyState[ply].hashBound = -1;
 }
 
-static void PrepareTable() {
-    InitEngineOnce();
-    AllocateHash(1024);
-    hashAge = 0;
-}
+static void PrepareTable() { AllocateHash(1024); }
 
-TEST(TransTable, AllocationGivesPowersOfTwoAndEmptyTables) {
-    InitEngineOnce();
+struct TransTable : FreshEngine {};
+
+TEST_F(TransTable, AllocationGivesPowersOfTwoAndEmptyTables) {
     AllocateHash(1000);
     EXPECT_EQ(hashBuckets, 512u);
     EXPECT_EQ(hashMask, 511u);
@@ -75,7 +71,7 @@ TEST(TransTable, AllocationGivesPowersOfTwoAndEmptyTables) {
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
-TEST(TransTable, ProbeReportsMoveBoundAndThreats) {
+TEST_F(TransTable, ProbeReportsMoveBoundAndThreats) {
     PrepareTable();
     const std::uint64_t key = 0xABCDEF0100000042ull;
     SetRow(3, key);
@@ -104,7 +100,7 @@ TEST(TransTable, ProbeReportsMoveBoundAndThreats) {
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
-TEST(TransTable, ScoresComeBackAsStored) {
+TEST_F(TransTable, ScoresComeBackAsStored) {
     PrepareTable();
     struct Case {
         int depth;
@@ -127,7 +123,7 @@ TEST(TransTable, ScoresComeBackAsStored) {
     }
 }
 
-TEST(TransTable, SameKeyShallowerStoreKeepsTheDeeperResultOutsideEndgames) {
+TEST_F(TransTable, SameKeyShallowerStoreKeepsTheDeeperResultOutsideEndgames) {
     PrepareTable();
     const std::uint64_t key = 0x1111222233334444ull;
     bool mateThreat = false, allowNull = true;
@@ -146,7 +142,7 @@ TEST(TransTable, SameKeyShallowerStoreKeepsTheDeeperResultOutsideEndgames) {
 }
 
 // Four slots of one bucket with other keys: the oldest goes first, then the shallowest, then the lowest slot.
-TEST(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
+TEST_F(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
     struct Slot {
         int age;
         int depth;
@@ -181,7 +177,7 @@ TEST(TransTable, ReplacementTakesTheOldestThenShallowestSlot) {
     }
 }
 
-TEST(TransTable, ClearEmptiesBothTables) {
+TEST_F(TransTable, ClearEmptiesBothTables) {
     PrepareTable();
     SetRow(3, 0x77ull << 20);
     StoreHash(White, 3, 3, BoundExact, 1, 2, false);
@@ -193,8 +189,7 @@ TEST(TransTable, ClearEmptiesBothTables) {
     EXPECT_EQ(plyState[3].hashMove, 0u);
 }
 
-TEST(TransTable, StorePVGivesTheRootLineAsHashMoves) {
-    InitEngineOnce();
+TEST_F(TransTable, StorePVGivesTheRootLineAsHashMoves) {
     AllocateHash(1024);
     LoadPosition(StartPosition);
     const std::vector<Move> line = SetRootLine({"e2e4", "e7e5"});

@@ -13,8 +13,9 @@
 #include "movegen/movebits.h"
 #include "movegen/movetext.h"
 
-TEST(History, QuietCutoffsFillCountersAndKillers) {
-    InitEngineOnce();
+struct History : FreshEngine {};
+
+TEST_F(History, QuietCutoffsFillCountersAndKillers) {
     LoadPosition("4k3/8/8/3p4/4P3/8/8/4K1N1 w - -");
     ClearHistory();
     const Move quiet = FindMove("g1f3"), other = FindMove("e1d2"), capture = FindMove("e4d5");
@@ -43,8 +44,9 @@ TEST(History, QuietCutoffsFillCountersAndKillers) {
     EXPECT_EQ(plyState[7].hashMove, 0u);
 }
 
-TEST(IsValidMove, StoredMovesAgainstThePosition) {
-    InitEngineOnce();
+struct MoveValidity : FreshEngine {};
+
+TEST_F(MoveValidity, StoredMovesAgainstThePosition) {
     struct Case {
         const char* fen;
         const char* movedFen;
@@ -81,9 +83,8 @@ TEST(IsValidMove, StoredMovesAgainstThePosition) {
 }
 
 // Every legal move the generators give, and every evasion, passes the validity test in its position.
-TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
-    InitEngineOnce();
-    std::ifstream file(TEST_DATA "/perft.epd");
+TEST_F(MoveValidity, AcceptsEveryLegalGeneratedMove) {
+    std::ifstream file(std::string(TestData) + "/perft.epd");
     ASSERT_TRUE(file);
     int positions = 0;
     for (std::string line; std::getline(file, line);) {
@@ -107,8 +108,7 @@ TEST(IsValidMove, AcceptsEveryLegalGeneratedMove) {
 
 // The generator and the validity test share one castling rule: a castling word is valid exactly when
 // the generator gives it and the king does not land in check.
-TEST(IsValidMove, CastlingAgreesWithTheGenerator) {
-    InitEngineOnce();
+TEST_F(MoveValidity, CastlingAgreesWithTheGenerator) {
     static constexpr const char* Fens[] = {
         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",  // every castling free
         "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",

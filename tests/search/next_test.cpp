@@ -25,9 +25,11 @@ static std::vector<Move> PickAll(Picker picker) {
     return moves;
 }
 
+struct MovePicker : FreshEngine {};
+
 // Hash move, good captures by value, killers (each once, valid ones only), quiet moves by history and
 // then in generation order, losing captures last.
-TEST(MovePicker, StagesComeInOrder) {
+TEST_F(MovePicker, StagesComeInOrder) {
     PrepareSearch("4k3/8/p7/1p1n4/4P3/2N5/8/3QK3 w - -", 0);
     const Move hash = FindMove("c3d5"), killer = FindMove("d1d2"), oldKiller = FindMove("e4e5");
     const Move liked = FindMove("e1f2"), losing = FindMove("c3b5");
@@ -51,7 +53,7 @@ TEST(MovePicker, StagesComeInOrder) {
     EXPECT_EQ(Names(PickAll(NextMove)), Names(expected));
 }
 
-TEST(MovePicker, InvalidHashMoveIsSkippedAndEqualCapturesKeepTheirOrder) {
+TEST_F(MovePicker, InvalidHashMoveIsSkippedAndEqualCapturesKeepTheirOrder) {
     PrepareSearch("4k3/8/8/2p1p3/3Q4/8/8/4K3 w - -", 0);
     plyState[1].hashMove =
         (FindMove("d4d5") & ~MovingKindMask) | MovingField(BishopType);  // a bishop move where the queen stands
@@ -61,7 +63,7 @@ TEST(MovePicker, InvalidHashMoveIsSkippedAndEqualCapturesKeepTheirOrder) {
 }
 
 // Evasions: the hash move, then capture evasions, then the others, each in generation order.
-TEST(MovePicker, EvasionsCapturesFirst) {
+TEST_F(MovePicker, EvasionsCapturesFirst) {
     PrepareSearch("4k3/8/8/8/8/5n2/6P1/4K2R w - -", 0);
     GenerateEvasions(White, 1);
     std::vector<Move> captures, others;

@@ -5,7 +5,9 @@
 #include "movegen/make.h"
 #include "search/think.h"
 
-TEST(PrincipalVariation, UpdateJoinsTheMoveAndTheLineBelow) {
+struct PrincipalVariation : FreshEngine {};
+
+TEST_F(PrincipalVariation, UpdateJoinsTheMoveAndTheLineBelow) {
     pvTable[4][4] = 11;
     pvTable[4][5] = 12;
     pvEnd[4] = 5;
@@ -25,8 +27,9 @@ static void PlayMoves(std::initializer_list<const char*> moves) {
     for (const char* move : moves) PlayGameMove(FindMove(move));
 }
 
-TEST(Repetition, GamePositionsRepeatOnlyWithinTheReversibleStretch) {
-    InitEngineOnce();
+struct Repetition : FreshEngine {};
+
+TEST_F(Repetition, GamePositionsRepeatOnlyWithinTheReversibleStretch) {
     LoadPosition(StartPosition);
     PlayMoves({"g1f3", "g8f6", "f3g1", "f6g8"});
     EXPECT_FALSE(GameRepetition());  // the second time the start position stands
@@ -41,8 +44,7 @@ TEST(Repetition, GamePositionsRepeatOnlyWithinTheReversibleStretch) {
 
 // The keys leave castling rights out; to the arbiter the position with the right to castle is another
 // one, so claiming its third occurrence there loses the game.
-TEST(Repetition, AClaimCountsOnlyPositionsWithTheSameCastlingRights) {
-    InitEngineOnce();
+TEST_F(Repetition, AClaimCountsOnlyPositionsWithTheSameCastlingRights) {
     LoadPosition("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
     PlayMoves({"e1d1", "e8d8", "d1e1", "d8e8", "e1d1", "e8d8", "d1e1", "d8e8"});
     EXPECT_FALSE(GameRepetition());  // the third time by key, the second without the right to castle
@@ -52,8 +54,7 @@ TEST(Repetition, AClaimCountsOnlyPositionsWithTheSameCastlingRights) {
     EXPECT_FALSE(GameRepetition());
 }
 
-TEST(Repetition, SearchPathRepeatsAnEarlierPosition) {
-    InitEngineOnce();
+TEST_F(Repetition, SearchPathRepeatsAnEarlierPosition) {
     LoadPosition(StartPosition);
     rootFifty = GameKeySlot();
     const char* dance[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
@@ -73,8 +74,7 @@ TEST(Repetition, SearchPathRepeatsAnEarlierPosition) {
 
 // A reversible stretch longer than the key window slides it: the keys stay inside keyHistory and
 // recent repetitions are still seen.
-TEST(Repetition, LongReversibleStretchesKeepTheirLatestKeys) {
-    InitEngineOnce();
+TEST_F(Repetition, LongReversibleStretchesKeepTheirLatestKeys) {
     LoadPosition("4k3/8/8/8/8/8/8/R3K3 w - -");
     const char* cycle[] = {"a1a2", "e8d8", "a2a1", "d8e8"};
     for (int i = 0; i < 160; i++) PlayGameMove(FindMove(cycle[i % 4]));

@@ -29,7 +29,9 @@ static std::string InfoLine(int score, char mark, bool xboard, int pvLength = 2)
     return OutputOf([&] { PrintSearchInfo(5, score, mark); });
 }
 
-TEST(SearchOutput, LineFormats) {
+struct SearchOutput : FreshEngine {};
+
+TEST_F(SearchOutput, LineFormats) {
     struct Case {
         int score;
         char mark;
@@ -56,7 +58,7 @@ TEST(SearchOutput, LineFormats) {
     }
 }
 
-TEST(SearchOutput, SpeedTablebaseHitsAndSilence) {
+TEST_F(SearchOutput, SpeedTablebaseHitsAndSilence) {
     InfoLine(0, 'e', false);
     tablebaseHits = 3;
     searchStartTime = NowMs() - 2000;
@@ -72,7 +74,9 @@ TEST(SearchOutput, SpeedTablebaseHitsAndSilence) {
     EXPECT_EQ(OutputOf([] { PrintSearchInfo(7, 0, 'e'); }), "");
 }
 
-TEST(RootList, LegalMovesBestFirstAndMoveToFront) {
+struct RootList : FreshEngine {};
+
+TEST_F(RootList, LegalMovesBestFirstAndMoveToFront) {
     // The pinned knight's moves are illegal and dropped; the rest are ordered by their scores, moves of
     // equal score in the order generated: the quiet moves, then the captures.
     PrepareSearch("4k3/8/8/8/1q6/B7/3N4/4K2R w K -", 0);
@@ -110,8 +114,10 @@ TEST(RootList, LegalMovesBestFirstAndMoveToFront) {
     EXPECT_EQ(list[1], fourth);
 }
 
+struct RootSearch : FreshEngine {};
+
 // New-best and aspiration lines from depth 5 on; UCI current-move lines from depth 8 on, in UCI mode only.
-TEST(RootSearch, WhichLinesEachDepthPrints) {
+TEST_F(RootSearch, WhichLinesEachDepthPrints) {
     for (bool uci : {false, true}) {
         SCOPED_TRACE(uci);
         PrepareSearch("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 8);
@@ -151,7 +157,7 @@ static std::string WithoutClockFigures(const std::string& text) {
 // what it prints is the beginning of what the whole search prints, the clock figures taken out. A
 // search cut short inside the null-move search of a root move's probe used to announce that move and
 // search it again.
-TEST(RootSearch, ASearchCutShortPrintsNothingMore) {
+TEST_F(RootSearch, ASearchCutShortPrintsNothingMore) {
     const auto run = [](int interval) {
         PrepareSearch("8/4k3/8/2b5/8/4K3/3N4/8 w - -", 8);
         postThinking = true;
@@ -159,7 +165,6 @@ TEST(RootSearch, ASearchCutShortPrintsNothingMore) {
         moveTimeBudget = interval > 0 ? 0 : 1 << 30;
         clockCheckInterval = interval > 0 ? interval : ClockCheckShort;
         const std::string output = OutputOf([] { Think(); });
-        uciMode = false;
         return WithoutClockFigures(output);
     };
     const std::string whole = run(0);

@@ -21,14 +21,16 @@ static int SearchAfter(const char* move, int depth, int alpha = -MateScore, int 
     return score;
 }
 
-TEST(Search, RepetitionOnThePathScoresZero) {
+struct Search : FreshEngine {};
+
+TEST_F(Search, RepetitionOnThePathScoresZero) {
     PrepareSearch(StartPosition, 0);
     for (const char* move : {"g1f3", "g8f6", "f3g1"}) PlayGameMove(FindMove(move));
     // Black's knight back to g8 brings the start position again: a draw, however deep the search.
     EXPECT_EQ(SearchAfter("f6g8", 4), 0);
 }
 
-TEST(Search, FiftyMovesScoreZeroUnlessMated) {
+TEST_F(Search, FiftyMovesScoreZeroUnlessMated) {
     // White's rook move either mates (a8) or not (b1); the clock reaches 100 with it.
     PrepareSearch("6k1/5ppp/8/8/8/8/8/R5K1 w - -", 0);
     fiftyCount[0] = 99;
@@ -38,7 +40,7 @@ TEST(Search, FiftyMovesScoreZeroUnlessMated) {
     EXPECT_LT(SearchAfter("a1b1", 1), -100);  // Black, a rook down, plays on
 }
 
-TEST(Search, StalemateScoresZeroAndIsStoredExact) {
+TEST_F(Search, StalemateScoresZeroAndIsStoredExact) {
     PrepareSearch("7k/8/6K1/8/8/8/8/5Q2 w - -", 0);
     EXPECT_EQ(SearchAfter("f1f7", 2), 0);
     const Move move = FindMove("f1f7");
@@ -50,7 +52,7 @@ TEST(Search, StalemateScoresZeroAndIsStoredExact) {
 }
 
 // With the budget spent, the search stops at the first clock reading and still has a move.
-TEST(Search, SpentBudgetStopsWithinTheClockInterval) {
+TEST_F(Search, SpentBudgetStopsWithinTheClockInterval) {
     PrepareSearch(Kiwipete, 0);
     moveTimeBudget = 0;
     clockCheckInterval = 1000;
@@ -62,7 +64,7 @@ TEST(Search, SpentBudgetStopsWithinTheClockInterval) {
     EXPECT_LT(nodeCount, 1000u + 500u);
 }
 
-TEST(Search, PassedPawnTests) {
+TEST_F(Search, PassedPawnTests) {
     PrepareSearch("4k3/1p6/8/8/P7/8/6P1/4K3 w - -", 0);
     EXPECT_TRUE(PassedPawnMove(White, 1, 22));   // g3: nothing on f, g, h ahead
     EXPECT_FALSE(PassedPawnMove(White, 1, 32));  // a5: the b7 pawn can take on b6

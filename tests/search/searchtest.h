@@ -15,16 +15,14 @@
 
 inline constexpr std::uint32_t TestHashBuckets = 65536;
 
-// Sets the position up with empty tables; searches stop only at depth (no depth limit when 0).
+// Sets the position up with empty tables; searches stop only at depth (no depth limit when 0). The
+// rest of the engine's state is the fresh start's, which every test's fixture gives it.
 inline void PrepareSearch(std::string_view fen, int depth) {
-    InitEngineOnce();
     if (hashBuckets != TestHashBuckets) AllocateHash(TestHashBuckets);
     LoadPosition(fen);
     ClearHash();
     hashAge = 0;
-    xboardMode = uciMode = false;
     postThinking = false;
-    timeMode = TimeModeFixed;
     moveTimeBudget = 1 << 30;
     clockCheckInterval = ClockCheckShort;
     extraTimeAllowed = extraTimeInUse = false;
@@ -50,12 +48,4 @@ inline std::vector<Move> SetRootLine(std::initializer_list<std::string_view> tex
     for (std::size_t i = 0; i < line.size(); i++) pvTable[1][i + 1] = line[i];
     pvEnd[1] = static_cast<int>(line.size());
     return line;
-}
-
-// What the engine writes to standard output while run() runs.
-template <class Run>
-std::string OutputOf(Run run) {
-    testing::internal::CaptureStdout();
-    run();
-    return testing::internal::GetCapturedStdout();
 }

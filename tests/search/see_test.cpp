@@ -13,7 +13,9 @@ struct ExchangeCase {
 
 }  // namespace
 
-TEST(StaticExchange, ExchangesOnTheTargetSquare) {
+struct StaticExchanges : FreshEngine {};
+
+TEST_F(StaticExchanges, ExchangesOnTheTargetSquare) {
     static constexpr ExchangeCase Cases[] = {
         {"4k3/8/8/3n4/4P3/8/8/4K3 w - -", "e4d5", 400},      // pawn takes a loose knight
         {"4k3/8/2p5/3p4/8/8/8/3QK3 w - -", "d1d5", -1100},   // queen takes a defended pawn
@@ -29,7 +31,6 @@ TEST(StaticExchange, ExchangesOnTheTargetSquare) {
         {"r3k3/8/8/8/8/8/P7/R3K3 w - -", "a2a3", 0},    // the rook behind the pawn holds the square
         {"4k3/8/8/8/8/8/r7/R3K3 b - -", "a2a1", 600},   // a black rook takes a loose rook
     };
-    InitEngineOnce();
     for (const ExchangeCase& c : Cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.move);
         LoadPosition(c.fen);
@@ -39,8 +40,7 @@ TEST(StaticExchange, ExchangesOnTheTargetSquare) {
     }
 }
 
-TEST(StaticExchange, XrayOnlyBeyondTheVacatedSquare) {
-    InitEngineOnce();
+TEST_F(StaticExchanges, XrayOnlyBeyondTheVacatedSquare) {
     // Rooks on d1 and d8 behind d2 and d5; the target is d4 (between).
     LoadPosition("3rk3/8/8/3r4/8/8/3R4/3RK3 w - -");
     Bitboard attackers = 0;

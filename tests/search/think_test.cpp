@@ -20,7 +20,9 @@ struct MateCase {
 
 }  // namespace
 
-TEST(Think, FindsMatesWithExactScores) {
+struct Thinking : FreshEngine {};
+
+TEST_F(Thinking, FindsMatesWithExactScores) {
     const MateCase cases[] = {
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", "a1a8", 32699, "score mate 1 "},
         {"k7/8/2K5/8/8/8/8/7R w - -", "c6b6", 32697, "score mate 2 "},
@@ -42,7 +44,7 @@ TEST(Think, FindsMatesWithExactScores) {
     }
 }
 
-TEST(Think, TwoMateIterationsEndTheSearch) {
+TEST_F(Thinking, TwoMateIterationsEndTheSearch) {
     PrepareSearch("6k1/5ppp/8/8/8/8/8/R5K1 w - -", 20);
     postThinking = true;
     const std::string output = OutputOf([] { Think(); });
@@ -50,7 +52,7 @@ TEST(Think, TwoMateIterationsEndTheSearch) {
     EXPECT_EQ(output.find("info depth 5 "), std::string::npos);
 }
 
-TEST(Think, NoMoveAndSingleMovePositions) {
+TEST_F(Thinking, NoMoveAndSingleMovePositions) {
     struct Case {
         const char* fen;
         const char* line;
@@ -79,7 +81,7 @@ TEST(Think, NoMoveAndSingleMovePositions) {
     }
 }
 
-TEST(Think, DepthLimitBelowThreeSearchesNothing) {
+TEST_F(Thinking, DepthLimitBelowThreeSearchesNothing) {
     PrepareSearch(StartPosition, 2);
     postThinking = true;
     Move move = 0;
@@ -90,7 +92,7 @@ TEST(Think, DepthLimitBelowThreeSearchesNothing) {
 }
 
 // Two searches of the same position from cleared tables: the same move, score, nodes and lines.
-TEST(Think, SearchIsDeterministic) {
+TEST_F(Thinking, SearchIsDeterministic) {
     for (const char* fen : {Kiwipete, "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -"}) {
         SCOPED_TRACE(fen);
         std::string outputs[2];

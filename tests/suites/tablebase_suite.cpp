@@ -28,7 +28,7 @@ static const char* GaviotaFolder = "/usr/share/gaviotatb/gtb4";
 namespace {
 
 // One folder of generated tables for the whole suite: the three-men tables, KRKN and KQKR.
-class TablebaseSuite : public testing::Test {
+class TablebaseSuite : public FreshEngine {
 protected:
     static fs::path folder;
 
@@ -36,17 +36,15 @@ protected:
         folder = fs::temp_directory_path() / ("kelvo-tablebases-" + std::to_string(getpid()));
         fs::create_directories(folder);
         const std::string command =
-            std::string(KELVO_TBGEN) + " --dir " + folder.string() + " KQK KRK KPK KRKN KQKR > /dev/null";
+            std::string(KelvoTbgen) + " --dir " + folder.string() + " KQK KRK KPK KRKN KQKR > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
 
     void SetUp() override {
-        InitEngineOnce();
+        FreshEngine::SetUp();
         egtbPath = folder.string() + "/";
-        UnloadTablebases();
     }
-    void TearDown() override { UnloadTablebases(); }
 
     static std::vector<std::uint8_t> Read(const std::string& name) {
         std::ifstream file(folder / name, std::ios::binary);
@@ -156,7 +154,7 @@ TEST_F(TablebaseSuite, ThreeMenTablesMatchGaviota) {
 }
 
 TEST_F(TablebaseSuite, VerifyModeAcceptsTheTablesAndFindsAWrongEntry) {
-    const std::string verify = std::string(KELVO_TBGEN) + " --verify --dir " + folder.string();
+    const std::string verify = std::string(KelvoTbgen) + " --verify --dir " + folder.string();
     EXPECT_EQ(std::system((verify + " KQK KRK KPK KRKN > /dev/null").c_str()), 0);
     std::vector<std::uint8_t> bytes = Read("KQK.ftw");
     const fs::path copy = folder / "wrong";
@@ -169,7 +167,7 @@ TEST_F(TablebaseSuite, VerifyModeAcceptsTheTablesAndFindsAWrongEntry) {
     const int index = PawnlessIndex(white, black);
     bytes[index] = static_cast<std::uint8_t>(bytes[index] + 1);
     std::ofstream(copy / "KQK.ftw", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    EXPECT_NE(std::system((std::string(KELVO_TBGEN) + " --verify --dir " + copy.string() + " KQK > /dev/null").c_str()),
+    EXPECT_NE(std::system((std::string(KelvoTbgen) + " --verify --dir " + copy.string() + " KQK > /dev/null").c_str()),
               0);
 }
 

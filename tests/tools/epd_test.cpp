@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "../search/searchtest.h"
 
 static std::string Targets(const EpdPosition& position) {
@@ -12,7 +14,9 @@ static std::string Targets(const EpdPosition& position) {
     return text;
 }
 
-TEST(EpdParser, BestMoveForms) {
+struct EpdParser : FreshEngine {};
+
+TEST_F(EpdParser, BestMoveForms) {
     struct Case {
         const char* line;
         EpdLine kind;
@@ -45,8 +49,7 @@ TEST(EpdParser, BestMoveForms) {
     }
 }
 
-TEST(EpdParser, SolvedByKindAndTarget) {
-    InitEngineOnce();
+TEST_F(EpdParser, SolvedByKindAndTarget) {
     LoadPosition("4k3/8/8/3p4/2P1P3/8/8/1N2K1N1 w - -");
     EpdPosition position;
     ASSERT_EQ(ParseEpdLine("x bm Nf3 exd5;", position), EpdLine::Position);
@@ -60,7 +63,8 @@ TEST(EpdParser, SolvedByKindAndTarget) {
 // Runs "epdtest" on a suite written to a fresh folder; the lines it prints, search lines left out.
 static std::string RunSuite(const std::string& suite, const std::string& arguments) {
     PrepareSearch(StartPosition, 3);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelvo-epd-test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelvo-epd-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "suite.epd";
     std::ofstream(file) << suite;
@@ -70,7 +74,9 @@ static std::string RunSuite(const std::string& suite, const std::string& argumen
     return output;
 }
 
-TEST(EpdRun, ReportsEachPositionAndTheSummary) {
+struct EpdRun : FreshEngine {};
+
+TEST_F(EpdRun, ReportsEachPositionAndTheSummary) {
     // A mark the best-move list may not hold ends the run before any search.
     EXPECT_EQ(RunSuite("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n", ""), "Error in BestMove tag!\n");
 
@@ -87,7 +93,7 @@ TEST(EpdRun, ReportsEachPositionAndTheSummary) {
     EXPECT_NE(output.find(" nps\n"), std::string::npos);
 }
 
-TEST(EpdRun, BadCommandsAndFiles) {
+TEST_F(EpdRun, BadCommandsAndFiles) {
     EXPECT_EQ(RunSuite("", "missing-file.epd 1"), "File not found!\n");
     EXPECT_EQ(RunSuite("", ""),
               "Tested 0 positions. Solved 0 positions. Searched 0 nodes on 0 seconds. Search speed- 0 nps\n");

@@ -51,7 +51,7 @@ def command_gui_test(args):
     control = Control.parse("-tc 0:20 -inc 0 -mps 0")
     plans = lay_out([MatchPlan(0, "fairymax", "xboard", control, args.games),
                      MatchPlan(1, "fairymax", "uci", control, args.games)])
-    played = run_all(plans, args.engine, 1, progress=False)
+    played = run_all(plans, args.engine, len(plans), progress=False)
     failed = 0
     for plan, report in played:
         print(f"== {plan.protocol} mode: {len(report.games)} games")
