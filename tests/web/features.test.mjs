@@ -139,6 +139,8 @@ test('move sounds for a move, a capture, a check and the end of a game, and the 
     ['4k3/8/8/8/8/8/8/R3K3 w - - 0 1', { from: 'a1', to: 'a8', san: 'Ra8+' }, 'check'],
     ['6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', { from: 'a1', to: 'a8', san: 'Ra8#' }, 'end'],
   ];
+  // The engine's answers only have to come, and make their sounds: at depth 4 they come at once.
+  await newGame(page, { colour: 'white', control: 'move1', level: 'd4' });
   for (const [fen, move, sound] of cases) {
     await setFen(page, fen);
     await boardShowsPly(page, fen);
