@@ -37,6 +37,9 @@ std::uint32_t AllocatePawnHash(std::uint64_t entries);
 // Forgets every stored configuration: key and packed word of each entry set to 0.
 void ClearPawnHash();
 
+// Asks the processor for the entry of a pawn key ahead of the evaluation that reads it.
+inline void PrefetchPawnHash(std::uint32_t key) { __builtin_prefetch(pawnHashTable + (key & pawnHashMask)); }
+
 // Pawn-structure score of the board's pawns (key from PlyState row ply), White's view.
 TaperedScore EvaluatePawns(int ply);
 

@@ -3,6 +3,7 @@
 
 #include "board/attacks.h"
 #include "eval/eval.h"
+#include "eval/pawnev.h"
 #include "movegen/captures.h"
 #include "movegen/escape.h"
 #include "movegen/make.h"
@@ -94,6 +95,7 @@ static bool DeltaPrunes(Move move, int standPat, int alpha, int beta, int ply) {
 static bool QuiesceMove(Side side, Move move, int alpha, int beta, int ply, int checksPly, bool checking, int& score) {
     const bool legal = MakeMove(side, move, ply);
     if (legal) {
+        if (plyState[ply + 1].pawnKey != plyState[ply].pawnKey) PrefetchPawnHash(plyState[ply + 1].pawnKey);
         const Square king = plyState[ply].kingSquare[1 - side];
         plyState[ply + 1].inCheck = checking || IsAttacked(side, king);
         pvEnd[ply + 1] = ply;

@@ -56,6 +56,13 @@ int ProbeHash(Side side, int depth, int ply, int beta, bool& mateThreat, bool& a
 // Depths above MaxHashDepth are stored as MaxHashDepth, which keeps them usable at every depth it covers.
 void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, bool mateThreat);
 
+// Asks the processor for the bucket of the position with this key and side to move, well before the probe:
+// the tables are far larger than the caches, so the bucket is rarely there already.
+inline void PrefetchHash(Side side, std::uint64_t key) {
+    __builtin_prefetch((side == White ? TransTableWhite : TransTableBlack) +
+                       (static_cast<std::uint32_t>(key) & hashMask));
+}
+
 // Empties both tables and the pawn hash.
 void ClearHash();
 

@@ -5,6 +5,7 @@
 #include "board/bitboards.h"
 #include "board/platform.h"
 #include "eval/eval.h"
+#include "eval/pawnev.h"
 #include "knowledge/egtb.h"
 #include "movegen/captures.h"
 #include "movegen/make.h"
@@ -114,6 +115,7 @@ enum class NullResult { Cutoff, ResearchParent, Searched };
 static NullResult TryNullMove(Side side, int alpha, int beta, int ply, int depth, bool& mateThreat, int& score) {
     plyState[ply + 1].bestMove = 0;
     MakeNullMove(ply);
+    PrefetchHash(1 - side, plyState[ply + 1].hashKey);
     score = -Search(1 - side, -beta, -beta + 1, ply + 1, depth - NullReduction, false);
     // With few pieces zugzwang is likely: a real search, shallower, must confirm the fail high.
     if (score >= beta && plyState[ply].pieceUnits[side] < VerifyUnits && depth > VerifyDepth)
@@ -208,6 +210,9 @@ static bool SearchMove(Side side, Move move, int ply, NodeState& node, int& scor
         UnmakeMove(side, move);
         return false;
     }
+    // The child probes the table first thing, unless it is already in quiescence.
+    if (node.depth > 1) PrefetchHash(1 - side, plyState[ply + 1].hashKey);
+    if (plyState[ply + 1].pawnKey != row.pawnKey) PrefetchPawnHash(plyState[ply + 1].pawnKey);
     row.reducedSearch = false;
     node.legalCount++;
     const bool quiet = !(move & TacticalMask);
