@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "board/bitboards.h"
 #include "board/fuzzcaps.h"
@@ -189,8 +190,9 @@ void StoreHash(Side side, int depth, int ply, int bound, int score, Move move, b
 
 void ClearHash() {
     if (hashWritten) {
-        std::fill_n(TransTableWhite, hashBuckets, HashBucket{});
-        std::fill_n(TransTableBlack, hashBuckets, HashBucket{});
+        // An empty bucket is all zero bits: the library's clear is several times the speed of a loop.
+        std::memset(static_cast<void*>(TransTableWhite), 0, hashBuckets * sizeof(HashBucket));
+        std::memset(static_cast<void*>(TransTableBlack), 0, hashBuckets * sizeof(HashBucket));
         hashWritten = false;
     }
     ClearPawnHash();
