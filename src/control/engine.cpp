@@ -13,8 +13,12 @@
 #include "eval/pawnev.h"
 #include "knowledge/book.h"
 #include "knowledge/egtb.h"
+#include "movegen/make.h"
 #include "movegen/movetext.h"
 #include "search/hash.h"
+#include "search/pv.h"
+#include "search/root.h"
+#include "search/search.h"
 #include "search/think.h"
 
 static std::string inputLine;
@@ -118,6 +122,20 @@ static void ApplyResignation() {
     if (resignCount > 2) WriteLine("resign");
 }
 
+// A book move as UCI interfaces are told it: announced, then on a line of depth 0 with the score by
+// which the root list would rank it, so that an interface that reads or adjudicates scores has one.
+static void ReportBookMove(Move move) {
+    WriteLine("info string book move " + MoveText(move));
+    searchStartTime = NowMs();
+    nodeCount = 0;
+    tablebaseHits = 0;
+    rootFifty = GameKeySlot();
+    const int score = RootMoveScore(sideToMove, move);
+    pvTable[1][1] = move;
+    pvEnd[1] = 1;
+    PrintSearchInfo(0, score, 'e');
+}
+
 void PlayEngineMove() {
     const std::int64_t turnStart = NowMs();
     StartEngineTurn();
@@ -126,7 +144,7 @@ void PlayEngineMove() {
     // A book move needs no time budget and no search; an analysis is always searched.
     Move move = analysisRequested ? 0 : ChooseBookMove();
     if (move != 0) {
-        if (uciMode) WriteLine("info string book move " + MoveText(move));
+        if (uciMode) ReportBookMove(move);
         // It is one of the time control's moves all the same.
         if (movesLeft <= 0) movesLeft = movesPerSession;
         movesLeft--;

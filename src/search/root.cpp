@@ -29,6 +29,17 @@ static constexpr std::int64_t ShownTimeLimit = 1000000;
 // Below this many centiseconds no speed is shown.
 static constexpr std::int64_t SpeedTimeFloor = 25;
 
+int RootMoveScore(Side side, Move move) {
+    int score = -MateScore - 1;
+    if (MakeMove(side, move, 1)) {
+        plyState[2].inCheck = IsAttacked(side, plyState[1].kingSquare[1 - side]);
+        pvEnd[2] = 1;
+        score = -Quiesce(1 - side, -MateScore, MateScore, 2, 2);
+    }
+    UnmakeMove(side, move);
+    return score;
+}
+
 void BuildRootList(Side side) {
     GenerateCaptures(side, 1);
     GenerateQuiet(side, 1);
@@ -39,16 +50,7 @@ void BuildRootList(Side side) {
     const int n = static_cast<int>(quiet + CaptureList[1][0]);
     list[0] = n;
     rootFifty = GameKeySlot();
-    const Square king = plyState[1].kingSquare[1 - side];
-    for (int i = 1; i <= n; i++) {
-        score[i] = -MateScore - 1;
-        if (MakeMove(side, list[i], 1)) {
-            plyState[2].inCheck = IsAttacked(side, king);
-            pvEnd[2] = 1;
-            score[i] = -Quiesce(1 - side, -MateScore, MateScore, 2, 2);
-        }
-        UnmakeMove(side, list[i]);
-    }
+    for (int i = 1; i <= n; i++) score[i] = RootMoveScore(side, list[i]);
     SortByScore(list, score);
     int legal = 0;
     while (legal < n && score[legal + 1] > -MateScore) legal++;

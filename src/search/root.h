@@ -11,7 +11,12 @@ extern int iterationDepth;         // depth of the iteration under way
 extern bool tablebaseWin;          // a root move reaches a tablebase win: no further iteration
 extern bool tablebaseQuietRoot;    // a quiet root move reaches a tablebase position
 
-// Fills QuietList row 1 with side's legal moves, best first by a quiescence score.
+// The quiescence score of side's move in the game position, from side's point of view, by which the
+// root list ranks it; below -MateScore for a move that leaves the king in check. rootFifty must be the
+// game's.
+int RootMoveScore(Side side, Move move);
+
+// Fills QuietList row 1 with side's legal moves, best first by their RootMoveScore.
 void BuildRootList(Side side);
 
 // Puts move (when it is in the root list) first, the moves before it one slot back.

@@ -52,9 +52,9 @@ for command in "${commands[@]}"; do
     in_session bash -c "$command" < "$work/session.txt" >> "$work/quick-start.txt" 2>&1 \
         || { tail -40 "$work/quick-start.txt"; fail "the quick start's $command"; }
 done
-# A move from the book comes at once, announced, with no search line before it.
+# A move from the book comes at once, announced and scored at depth 0, with no search line before it.
 grep -q '^info string book move ' "$work/quick-start.txt" && grep -q '^bestmove ' "$work/quick-start.txt" \
-    && ! grep -q '^info depth' "$work/quick-start.txt" \
+    && grep -q '^info depth 0 .* score cp ' "$work/quick-start.txt" && ! grep -q '^info depth [1-9]' "$work/quick-start.txt" \
     || fail "the engine in play/ played no book move: $(grep -E '^(info depth|bestmove)' "$work/quick-start.txt" | tail -3)"
 [ -f "$work/kelvo/play/kelvo.cfg" ] || fail "the engine wrote no kelvo.cfg into play/"
 

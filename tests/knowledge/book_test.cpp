@@ -1,8 +1,11 @@
 #include "knowledge/book.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,9 @@
 #include "helpers.h"
 #include "movegen/make.h"
 #include "movegen/movebits.h"
+#include "movegen/movetext.h"
+#include "search/next.h"
+#include "search/root.h"
 
 namespace fs = std::filesystem;
 
@@ -257,10 +263,42 @@ TEST_F(Book, UciAnalysisIsSearchedAndOwnBookHoldsTheBookOff) {
             ServeLine("position startpos");
             ServeLine(c.go);
         });
-        EXPECT_EQ(output.starts_with("info string book move e2e4\nbestmove e2e4\n"), c.fromBook) << output;
+        EXPECT_EQ(output.starts_with("info string book move e2e4\ninfo depth 0 "), c.fromBook) << output;
+        EXPECT_EQ(output.ends_with("pv e2e4 \nbestmove e2e4\n"), c.fromBook) << output;
         EXPECT_EQ(output.find("info depth 3") != std::string::npos, !c.fromBook) << output;
     }
     EXPECT_FALSE(analysisRequested);  // each "go" asks afresh
-    bookLoaded = uciMode = false;
-    SetTimeDefaults();
+}
+
+// The score of a UCI book move is the one by which the root list ranks it, from the mover's side, on
+// a line of depth 0 between the announcement and the move; xboard is told the move alone.
+TEST_F(Book, UciBookMovesCarryTheirRootScore) {
+    LoadBytes(BookOf({"e2e4 e7e5 g1f3", "e2e4 e7e5 f1c4", "e2e4 c7c5"}));
+    bookLoaded = true;
+    ExecuteCommand("xboard");
+    ExecuteCommand("new");
+    EXPECT_EQ(OutputOf([] { ServeLine("go"); }), "move e2e4\n");
+    ExecuteCommand("uci");
+    for (const char* moves : {"", " moves e2e4 e7e5"}) {
+        SCOPED_TRACE(moves);
+        ServeLine(std::string("position startpos") + moves);
+        BuildRootList(sideToMove);
+        std::vector<std::pair<std::string, int>> ranked;
+        for (Move i = 1; i <= QuietList[1][0]; i++) ranked.emplace_back(MoveText(QuietList[1][i]), CaptureScore[1][i]);
+        const std::string output = OutputOf([] { ServeLine("go wtime 60000 btime 60000"); });
+        std::istringstream lines(output);
+        std::string announced, scored, played;
+        std::getline(lines, announced);
+        std::getline(lines, scored);
+        std::getline(lines, played);
+        ASSERT_TRUE(played.starts_with("bestmove ")) << output;
+        const std::string move = played.substr(9);
+        EXPECT_EQ(announced, "info string book move " + move);
+        const auto rank = std::find_if(ranked.begin(), ranked.end(), [&](const auto& m) { return m.first == move; });
+        ASSERT_NE(rank, ranked.end()) << move;
+        const std::regex line("info depth 0 time [0-9]+ nodes [1-9][0-9]* score cp (-?[0-9]+) pv " + move + " ");
+        std::smatch score;
+        ASSERT_TRUE(std::regex_match(scored, score, line)) << scored;
+        EXPECT_EQ(std::stoi(score[1]), rank->second);
+    }
 }

@@ -2,7 +2,7 @@
 """What the engine layers of bot and script libraries (python-chess, under lichess-bot and most analysis
 scripts) and tournament runners send, line for line, and what Kelvo must answer: each "go" with its own
 depth limit, fixed times in hundredths of a second, a fixed time that ends inside itself; and with a book
-in the folder, analyses that search, book moves that say so, and OwnBook.
+in the folder, analyses that search, book moves that say so with a score, and OwnBook.
 
     transcripts.py ENGINE [ARGUMENT...]      (node kelvo.js: the WebAssembly engine under Node.js)
 
@@ -98,9 +98,22 @@ def write_book(folder):
         book.write(data)
 
 
+def scored_line(lines):
+    """The last "info" line with a score, as a tournament runner reads it to adjudicate ("info string"
+    lines skipped); None when there is none or its score is not a number of centipawns or moves to mate."""
+    scored = [line for line in lines if line.startswith('info ') and not line.startswith('info string')
+              and ' score ' in line]
+    if not scored or not re.search(r' score (cp|mate) -?\d+ ', scored[-1] + ' '):
+        return None
+    return scored[-1]
+
+
 def book_move(lines, move):
-    """The answer is the book's: one "info string book move" line naming the move, then the move alone."""
-    return lines[-2:] == [f'info string book move {move}', f'bestmove {move}'] and not depths(lines)
+    """The answer is the book's: an "info string book move" line naming the move, a line of depth 0 with
+    the move's score, then the move; no search."""
+    return (len(lines) >= 3 and lines[-3] == f'info string book move {move}' and lines[-1] == f'bestmove {move}'
+            and re.fullmatch(rf'info depth 0 time \d+ nodes \d+ score cp -?\d+ pv {move} ?', lines[-2])
+            and deepest(lines) == 0)
 
 
 def searched(lines, move):
@@ -182,16 +195,22 @@ def compliance(command):
         engine.until('readyok$')
         engine.send('position fen ' + FEN, 'isready')
         engine.until('readyok$')
-        steps = [(['position fen ' + FEN], 'go wtime 100'), (['position fen ' + BLACK_FEN], 'go btime 100'),
-                 (['position fen ' + FEN], 'go wtime 100 winc 100 btime 100 binc 100'),
-                 (['position fen ' + BLACK_FEN], 'go btime 100 binc 100 wtime 100 winc 100'),
-                 (['ucinewgame', 'position startpos'], 'go wtime 100 btime 100'),
-                 (['position startpos moves e2e4 e7e5'], 'go wtime 100 btime 100')]
-        for before, go in steps:
+        # Each step: the lines before its "go", the "go", and whether the runner reads a score there (the
+        # book's positions, whose moves come at once).
+        steps = [(['position fen ' + FEN], 'go wtime 100', False),
+                 (['position fen ' + BLACK_FEN], 'go btime 100', False),
+                 (['position fen ' + FEN], 'go wtime 100 winc 100 btime 100 binc 100', False),
+                 (['position fen ' + BLACK_FEN], 'go btime 100 binc 100 wtime 100 winc 100', False),
+                 (['ucinewgame', 'position startpos'], 'go wtime 100 btime 100', True),
+                 (['position startpos moves e2e4 e7e5'], 'go wtime 100 btime 100', True)]
+        for before, go, scored in steps:
             engine.send(*before)
             lines, move, _ = engine.search(go, 'bestmove ')
             check(MOVE.match(move) and len(lines) > 1 and lines[-2].startswith('info'),
                   f'{before[-1][:34]}, {go}: an info line, then a move ({lines[-2:]})')
+            if scored:
+                check(scored_line(lines) is not None and scored_line(lines).endswith(f' pv {move} '),
+                      f'{before[-1][:34]}, {go}: a score for the move, as a runner reads it ({lines[-3:]})')
         check(engine.close() == 0, 'the engine ends on "quit"')
 
 
