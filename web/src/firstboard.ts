@@ -1,7 +1,7 @@
 // The board's first pieces: those of the position the page opens on, drawn into the board's element as
 // the board library (chessground) draws them, so that they are on the screen at the page's first paint,
 // before the page's script has loaded. That script's board then takes the element over.
-// The position is the one the page kept when the game last changed (saved.ts, saveFirstBoard): a
+// The position is the one the page kept with the game when it last changed (saved.ts, saveGame): a
 // returning visitor sees their game, never a flash of the starting position. A game kept by an earlier
 // version of the page, without that position, gives an empty board until the script draws it.
 import { FIRST_BOARD_KEY, GAME_KEY } from './storagekeys.ts';
