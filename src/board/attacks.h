@@ -15,11 +15,13 @@ inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> Ra
 inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> FileInnerShift[s]) & 63]; }
 inline Bitboard GetRookAttacks(Square s) { return GetRankAttacks(s) | GetFileAttacks(s); }
 
+// A diagonal shorter than eight squares takes fewer than six bits of the code; the squares of the next
+// diagonals in the packed layout fill the rest, and the tables give the same attacks whatever they hold.
 inline Bitboard GetDiagA8H1Attacks(Square s) {
-    return DiagA8H1Attacks[s][(OccupiedRotA8H1 >> DiagA8H1InnerShift[s]) & DiagA8H1InnerMask[s]];
+    return DiagA8H1Attacks[s][(OccupiedRotA8H1 >> DiagA8H1InnerShift[s]) & 63];
 }
 inline Bitboard GetDiagA1H8Attacks(Square s) {
-    return DiagA1H8Attacks[s][(OccupiedRotA1H8 >> DiagA1H8InnerShift[s]) & DiagA1H8InnerMask[s]];
+    return DiagA1H8Attacks[s][(OccupiedRotA1H8 >> DiagA1H8InnerShift[s]) & 63];
 }
 inline Bitboard GetBishopAttacks(Square s) { return GetDiagA8H1Attacks(s) | GetDiagA1H8Attacks(s); }
 

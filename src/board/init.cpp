@@ -102,7 +102,6 @@ Bitboard RankAttacks[64][InnerLineCodes], FileAttacks[64][InnerLineCodes];
 Bitboard DiagA1H8Attacks[64][InnerLineCodes], DiagA8H1Attacks[64][InnerLineCodes];
 int RankInnerShift[64], FileInnerShift[64];
 int DiagA1H8InnerShift[64], DiagA8H1InnerShift[64];
-int DiagA1H8InnerMask[64], DiagA8H1InnerMask[64];
 
 Bitboard AdjacentFiles[64], FileAbove[64], FileBelow[64];
 Bitboard AdjacentBelow[64], AdjacentAbove[64];
@@ -206,7 +205,6 @@ static void InitCoordinates() {
 // The inner squares of a line of length squares start one bit above its first; a line of one square
 // has none, and its shift stays on its own bit.
 static int InnerShift(int shift, int length) { return length > 1 ? shift + 1 : shift; }
-static int InnerMask(int length) { return length > 2 ? (1 << (length - 2)) - 1 : 0; }
 
 static void InitSliderTables() {
     for (int s = 0; s < 64; s++) {
@@ -215,8 +213,6 @@ static void InitSliderTables() {
         FileInnerShift[s] = 8 * f + 1;
         DiagA1H8InnerShift[s] = InnerShift(DiagA1H8Shift[s], DiagA1H8Length[s]);
         DiagA8H1InnerShift[s] = InnerShift(DiagA8H1Shift[s], DiagA8H1Length[s]);
-        DiagA1H8InnerMask[s] = InnerMask(DiagA1H8Length[s]);
-        DiagA8H1InnerMask[s] = InnerMask(DiagA8H1Length[s]);
         for (int code = 0; code < InnerLineCodes; code++) {
             const int k = code << 1;  // the line's occupancy, its end squares empty
             int reversed = 0;

@@ -50,13 +50,14 @@ extern int Distance[64][64];
 
 // Slider attacks along one line, indexed by the occupancy of the line's inner squares only: the end
 // squares block nothing beyond them, so six bits suffice and the four tables stay small enough for the
-// fast caches. The shift and mask take those bits out of the (rotated) occupancy.
+// fast caches. The shift brings those bits to the bottom of the (rotated) occupancy. A line of fewer
+// than eight squares has fewer inner squares than the code has bits, and its entries are the same for
+// every value of the bits beyond them, so every lookup takes the low six bits without a mask.
 inline constexpr int InnerLineCodes = 64;
 extern Bitboard RankAttacks[64][InnerLineCodes], FileAttacks[64][InnerLineCodes];
 extern Bitboard DiagA1H8Attacks[64][InnerLineCodes], DiagA8H1Attacks[64][InnerLineCodes];
 extern int RankInnerShift[64], FileInnerShift[64];
 extern int DiagA1H8InnerShift[64], DiagA8H1InnerShift[64];
-extern int DiagA1H8InnerMask[64], DiagA8H1InnerMask[64];
 
 extern Bitboard AdjacentFiles[64], FileAbove[64], FileBelow[64];
 extern Bitboard AdjacentBelow[64], AdjacentAbove[64];

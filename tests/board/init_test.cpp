@@ -1,5 +1,7 @@
 #include "board/init.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/bitboards.h"
 #include "helpers.h"
@@ -84,9 +86,17 @@ TEST_F(Tables, EdgeCasesOfTheLineTables) {
     // A rook on a1 with a man on b1 sees b1 only, whatever stands further along the rank.
     for (int code = 1; code < InnerLineCodes; code += 2) EXPECT_EQ(RankAttacks[0][code], Bit("b1"));
     EXPECT_EQ(RankAttacks[0][0], RankMask[1] & ~Bit("a1"));
-    // The a1-h8 diagonal through h1 is h1 alone: nothing to attack, and no occupancy to read.
+    // The a1-h8 diagonal through h1 is h1 alone: nothing to attack.
     EXPECT_EQ(DiagA1H8Attacks[7][0], 0u);
-    EXPECT_EQ(DiagA1H8InnerMask[7], 0);
+    // A diagonal of fewer than eight squares is read with six bits all the same: its entries ignore the bits
+    // beyond its inner squares.
+    for (int s = 0; s < 64; s++)
+        for (int code = 0; code < InnerLineCodes; code++) {
+            const int a1h8 = code & ((1 << std::max(DiagA1H8Length[s] - 2, 0)) - 1);
+            const int a8h1 = code & ((1 << std::max(DiagA8H1Length[s] - 2, 0)) - 1);
+            EXPECT_EQ(DiagA1H8Attacks[s][code], DiagA1H8Attacks[s][a1h8]);
+            EXPECT_EQ(DiagA8H1Attacks[s][code], DiagA8H1Attacks[s][a8h1]);
+        }
     EXPECT_EQ(DiagA1H8InnerShift[7], 63);
     Bitboard b2g7 = 0;
     for (int i = 1; i < 7; i++) b2g7 |= SquareBit[9 * i];
