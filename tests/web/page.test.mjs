@@ -38,8 +38,8 @@ const figures = [];
 async function tapWorkers(p) {
   await p.evaluateOnNewDocument(() => {
     const Original = window.Worker;
-    // One list per worker; while one game is played only its worker talks, and the lists flattened only
-    // grow at the end.
+    // One list per worker; while one game is played only its worker talks (the engines the page keeps in
+    // reserve, started later, say nothing until taken), and the lists flattened only grow at the end.
     // For each worker also when it was started and when it first spoke, on the page's clock.
     window.__engineLines = [];
     window.__engineTimes = [];
