@@ -109,15 +109,20 @@ static void StrikeTriedQuiets(int ply) {
 }
 
 // The remaining quiet move of the greatest positive history counter (the first on ties), struck out.
+// A struck slot holds 0, whose key a1-a1 no move has, so its counter stays 0 and never wins: the scan
+// needs no test for struck slots.
 static Move TakeBestHistory(Side side, int ply) {
     Move* list = QuietList[ply];
     const int* history = side == White ? HistoryWhite : HistoryBlack;
+    const int n = static_cast<int>(list[0]);
     int best = 0, bestSlot = 0;
-    for (Move i = 1; i <= list[0]; i++)
-        if (list[i] != 0 && history[FromToKey(list[i])] > best) {
-            best = history[FromToKey(list[i])];
-            bestSlot = static_cast<int>(i);
+    for (int i = 1; i <= n; i++) {
+        const int value = history[FromToKey(list[i])];
+        if (value > best) {
+            best = value;
+            bestSlot = i;
         }
+    }
     if (bestSlot == 0) return 0;
     const Move move = list[bestSlot];
     list[bestSlot] = 0;
