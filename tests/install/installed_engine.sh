@@ -51,8 +51,9 @@ declare -A commands=(
     [uci]=$'uci\nisready\nposition startpos\ngo movetime 500\nquit'
     [xboard]=$'xboard\nprotover 2\npost\nnew\nsd 4\ngo\nquit'
 )
-# Search lines (UCI "info depth", xboard thinking output) before the engine's move.
-search_lines() { sed -E '/^(bestmove|move) /q' | grep -cE '^(info depth | *[0-9]+ )'; }
+# Search lines (UCI "info depth" past the book move's own line of depth 0, xboard thinking output)
+# before the engine's move.
+search_lines() { sed -E '/^(bestmove|move) /q' | grep -cE '^(info depth [1-9]| *[0-9]+ )'; }
 for protocol in uci xboard; do
     output=$(cd "$data" && timeout 60 "$prefix/games/kelvo" <<< "${commands[$protocol]}")
     played=$(grep -E '^(bestmove|move) ' <<< "$output" | head -1 | cut -d' ' -f2)

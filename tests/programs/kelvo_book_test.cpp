@@ -192,14 +192,17 @@ TEST_F(KelvoBook, TheEnginePlaysFromTheDefaultBookUntilTheGameLeavesIt) {
         LinesAfterUciOk(RunEngine("uci\nposition startpos\ngo\nposition startpos moves e2e4 e7e5\ngo\n"
                                   "position startpos moves a2a3\ngo depth 3\nquit\n",
                                   {(folder / "book.bk").string()}));
-    ASSERT_GE(lines.size(), 6u);
-    // Book moves come at once, each announced, without search lines; every line of 1. e4 e5 goes on with 2. Nf3.
+    ASSERT_GE(lines.size(), 8u);
+    // Book moves come at once, each announced and scored at depth 0, without search lines; every line of
+    // 1. e4 e5 goes on with 2. Nf3.
     const std::string firstMoves[] = {"e2e4", "d2d4", "c2c4", "g1f3"};
-    const std::string first = lines[1].substr(lines[1].find(' ') + 1);
-    EXPECT_NE(std::find(std::begin(firstMoves), std::end(firstMoves), first), std::end(firstMoves)) << lines[1];
+    const std::string first = lines[2].substr(lines[2].find(' ') + 1);
+    EXPECT_NE(std::find(std::begin(firstMoves), std::end(firstMoves), first), std::end(firstMoves)) << lines[2];
     EXPECT_EQ(lines[0], "info string book move " + first);
-    EXPECT_EQ(lines[2], "info string book move g1f3");
-    EXPECT_EQ(lines[3], "bestmove g1f3");
-    EXPECT_EQ(lines[4].substr(0, 11), "info depth ");
+    EXPECT_TRUE(lines[1].starts_with("info depth 0 ") && lines[1].ends_with(" pv " + first + " ")) << lines[1];
+    EXPECT_EQ(lines[3], "info string book move g1f3");
+    EXPECT_TRUE(lines[4].starts_with("info depth 0 ") && lines[4].ends_with(" pv g1f3 ")) << lines[4];
+    EXPECT_EQ(lines[5], "bestmove g1f3");
+    EXPECT_EQ(lines[6].substr(0, 13), "info depth 3 ");
     EXPECT_EQ(lines.back().substr(0, 9), "bestmove ");
 }

@@ -51,7 +51,8 @@ tail -1 "$work/search/out" | grep -qE '^bestmove [a-h][1-8][a-h][1-8]$' || { fai
 # The book in the working folder: two lines of 1. Na3, a move no search plays, answered at once.
 two_lines_of_na3() { printf '\000\025\015\000\025\015\000' > book.bk; }
 run book 'uci\nposition startpos\ngo wtime 60000 btime 60000\nquit\n' two_lines_of_na3
-[ "$(sed -n '/^uciok$/,$p' "$work/book/out" | sed 1d)" = $'info string book move b1a3\nbestmove b1a3' ] \
+sed -n '/^uciok$/,$p' "$work/book/out" | sed 1d | tr '\n' '|' \
+    | grep -qxE 'info string book move b1a3\|info depth 0 time [0-9]+ nodes [0-9]+ score cp -?[0-9]+ pv b1a3 \|bestmove b1a3\|' \
     || { fail "book move"; cat "$work/book/out"; }
 
 # Tablebases made by kelvo-tbgen.exe in a folder named with "\" in kelvo.cfg: the root reads the
