@@ -9,11 +9,13 @@
 #include "movegen/movebits.h"
 
 int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
+std::uint32_t historyChanges;
 Move Killers[KillerPlies][3];
 
 void UpdateHistory(Side side, Move move, int ply, int depth) {
     if (move & TacticalMask) return;
     (side == White ? HistoryWhite : HistoryBlack)[FromToKey(move)] += depth * depth;
+    historyChanges++;
     Move* killers = Killers[ply];
     if (killers[1] == move) return;
     killers[2] = killers[1];
@@ -23,6 +25,7 @@ void UpdateHistory(Side side, Move move, int ply, int depth) {
 void ClearHistory() {
     std::fill_n(HistoryWhite, HistorySize, 0);
     std::fill_n(HistoryBlack, HistorySize, 0);
+    historyChanges++;
     for (int ply = 0; ply < KillerPlies; ply++) {
         Killers[ply][1] = Killers[ply][2] = 0;
         plyState[ply].hashMove = 0;

@@ -9,6 +9,8 @@ inline constexpr int KillerPlies = MaxPly + 2;
 
 // Indexed by the move's from-to key: the piece making the move does not enter.
 extern int HistoryWhite[HistorySize], HistoryBlack[HistorySize];
+// Counts the changes of the counters: a reader that saw the same count before saw the same counters.
+extern std::uint32_t historyChanges;
 // Slot 1 the latest quiet cut-off move of the ply, slot 2 the one before; slot 0 unused.
 extern Move Killers[KillerPlies][3];
 

@@ -33,6 +33,15 @@ enum EvasionStage { EvadeHashMove = PickStart, EvadeOrder, EvadeInOrder };
 
 }  // namespace
 
+// The history stage at each ply. A scan finds the best counter among the quiet moves left; when the
+// counters have not changed since the last scan of the ply (below a node of depth 1 only the quiescence
+// search runs, which leaves them alone), the slots of positive counter left are sorted once, best first
+// and in list order on ties, and taken from that order while the counters stay unchanged.
+static int HistoryOrder[MoveListPlies][MoveRowSize];
+static int historyOrderNext[MoveListPlies], historyOrderEnd[MoveListPlies];
+static bool historyScanned[MoveListPlies], historyOrdered[MoveListPlies];
+static std::uint32_t historySeen[MoveListPlies];
+
 void SortByScore(Move* list, int* score) {
     const int n = static_cast<int>(list[0]);
     for (int i = 2; i <= n; i++) {
@@ -108,12 +117,20 @@ static void StrikeTriedQuiets(int ply) {
     }
 }
 
-// The remaining quiet move of the greatest positive history counter (the first on ties), struck out.
+// Strikes the quiet move of the slot out of the list and returns it.
+static Move TakeQuiet(int ply, int slot) {
+    Move* list = QuietList[ply];
+    const Move move = list[slot];
+    list[slot] = 0;
+    plyState[ply].pickLeft--;
+    return move;
+}
+
+// The slot of the remaining quiet move of the greatest positive counter (the first on ties), or 0.
 // A struck slot holds 0, whose key a1-a1 no move has, so its counter stays 0 and never wins: the scan
 // needs no test for struck slots.
-static Move TakeBestHistory(Side side, int ply) {
-    Move* list = QuietList[ply];
-    const int* history = side == White ? HistoryWhite : HistoryBlack;
+static int BestHistorySlot(const int* history, int ply) {
+    const Move* list = QuietList[ply];
     const int n = static_cast<int>(list[0]);
     int best = 0, bestSlot = 0;
     for (int i = 1; i <= n; i++) {
@@ -123,11 +140,47 @@ static Move TakeBestHistory(Side side, int ply) {
             bestSlot = i;
         }
     }
-    if (bestSlot == 0) return 0;
-    const Move move = list[bestSlot];
-    list[bestSlot] = 0;
-    plyState[ply].pickLeft--;
-    return move;
+    return bestSlot;
+}
+
+// Sorts the slots of positive counter left into HistoryOrder row ply, best first, in list order on ties.
+static void OrderHistorySlots(const int* history, int ply) {
+    const Move* list = QuietList[ply];
+    int* order = HistoryOrder[ply];
+    int value[MoveRowSize];
+    int n = 0;
+    for (int i = 1; i <= static_cast<int>(list[0]); i++) {
+        const int v = history[FromToKey(list[i])];
+        if (v <= 0) continue;
+        int j = n++;
+        for (; j > 0 && value[j - 1] < v; j--) {
+            value[j] = value[j - 1];
+            order[j] = order[j - 1];
+        }
+        value[j] = v;
+        order[j] = i;
+    }
+    historyOrderNext[ply] = 0;
+    historyOrderEnd[ply] = n;
+}
+
+// The remaining quiet move of the greatest positive history counter (the first on ties), struck out.
+static Move TakeBestHistory(Side side, int ply) {
+    const int* history = side == White ? HistoryWhite : HistoryBlack;
+    const bool unchanged = historyScanned[ply] && historySeen[ply] == historyChanges;
+    if (unchanged && !historyOrdered[ply]) {
+        OrderHistorySlots(history, ply);
+        historyOrdered[ply] = true;
+    }
+    if (unchanged) {
+        if (historyOrderNext[ply] == historyOrderEnd[ply]) return 0;
+        return TakeQuiet(ply, HistoryOrder[ply][historyOrderNext[ply]++]);
+    }
+    historyScanned[ply] = true;
+    historyOrdered[ply] = false;
+    historySeen[ply] = historyChanges;
+    const int slot = BestHistorySlot(history, ply);
+    return slot ? TakeQuiet(ply, slot) : 0;
 }
 
 // The remaining quiet moves in generation order.
@@ -192,6 +245,7 @@ Move NextMove(Side side, int ply) {
     case PickFirstHistory:
         row.pickStage = PickHistory;
         StrikeTriedQuiets(ply);
+        historyScanned[ply] = false;
         [[fallthrough]];
     case PickHistory:
         if ((move = TakeBestHistory(side, ply))) return move;
