@@ -29,10 +29,12 @@ static bool CanUncover(int kind) {
     return kind == PawnType || kind == BishopType || kind == RookType || kind == QueenType;
 }
 
-// The least valuable attacker of side among attackers (kind order, then lowest square); false if none.
-static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
+// The least valuable attacker of side S among attackers (kind order, then lowest square); false if none.
+template <Side S>
+static bool LeastAttackerOf(Bitboard attackers, Square& square, int& kind) {
+    const Bitboard sets[6] = {Pawns<S>(), Knights<S>(), Bishops<S>(), Rooks<S>(), Queens<S>(), King<S>()};
     for (int k = PawnType; k <= KingType; k++) {
-        const Bitboard mine = attackers & *PieceSets[KindRow(side, k)];
+        const Bitboard mine = attackers & sets[k - 1];
         if (mine) {
             square = LowestBit(mine);
             kind = k;
@@ -42,6 +44,23 @@ static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& ki
     return false;
 }
 
+static bool LeastAttacker(Side side, Bitboard attackers, Square& square, int& kind) {
+    return side == White ? LeastAttackerOf<White>(attackers, square, kind)
+                         : LeastAttackerOf<Black>(attackers, square, kind);
+}
+
+// The exchange value of the man of either colour on s, 0 for an empty square: PieceOn without the colour.
+static int ValueOn(Square s) {
+    const Bitboard bit = SquareBit[s];
+    if (!(Occupied & bit)) return 0;
+    if ((WhitePawns | BlackPawns) & bit) return PieceValue[6 + PawnType];
+    if ((WhiteKnights | BlackKnights) & bit) return PieceValue[6 + KnightType];
+    if ((WhiteBishops | BlackBishops) & bit) return PieceValue[6 + BishopType];
+    if ((WhiteRooks | BlackRooks) & bit) return PieceValue[6 + RookType];
+    if ((WhiteQueens | BlackQueens) & bit) return PieceValue[6 + QueenType];
+    return PieceValue[6 + KingType];
+}
+
 int StaticExchange(Side side, Move move) {
     const Square from = FromSquare(move);
     const Square to = ToSquare(move);
@@ -49,7 +68,7 @@ int StaticExchange(Side side, Move move) {
     int gain[MaxGains];
     Bitboard attackers = AttackersOf(to);
     int onSquare = promotion ? PieceValue[promotion + 6] - MaterialValue[PawnType] : PieceValue[6 + MovingKind(move)];
-    gain[1] = PieceValue[PieceOn(to) + 6] + (promotion ? PieceValue[promotion + 6] : 0);
+    gain[1] = ValueOn(to) + (promotion ? PieceValue[promotion + 6] : 0);
     attackers &= ~SquareBit[from];
     if (CanUncover(MovingKind(move))) AddXrayAttacker(from, Direction[to][from], attackers);
     Side mover = side;
