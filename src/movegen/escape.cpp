@@ -16,12 +16,14 @@ bool IsPinned(Side side, Square kingSquare, Square square) {
     return line & sliders;
 }
 
-// Moves of one kind of man into the target set, skipping pinned men.
+// Moves of one kind of man into the target set, skipping pinned men; most men reach no target, and
+// those are not asked whether they are pinned.
 template <Side S>
 static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitboard targets) {
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
-        if (!IsPinned(S, king, from)) AddMovesTo<S>(list, n, from, PieceAttacks(kind, from) & targets, kind);
+        const Bitboard reached = PieceAttacks(kind, from) & targets;
+        if (reached && !IsPinned(S, king, from)) AddMovesTo<S>(list, n, from, reached, kind);
     }
 }
 
