@@ -56,6 +56,8 @@ const css = await esbuild.build({
   ...common,
   entryPoints: [join(here, 'src/style.css')],
   outfile: join(out, 'app.css'),
+  // The first board's pieces, in the stylesheet: on the screen with it, without requests of their own.
+  loader: { '.png': 'dataurl' },
 });
 
 // The npm packages whose code went into the bundles.

@@ -61,6 +61,15 @@ async function tapWorkers(p) {
 test("a first visit's board shows the starting position before the page's script has run", async () => {
   const first = await firstBoard(page);
   assert(!first.live && first.white && samePieces(first.pieces, piecesOf(new Chess())), `the first board: ${JSON.stringify(first)}`);
+  // Raster images, which the browser decodes off the page's thread: one for each kind of piece, its own.
+  const imageOf = new Map();
+  for (const [square, piece] of Object.entries(first.pieces)) {
+    const image = first.images[square];
+    assert(image.startsWith('image/png '), `${piece} on ${square} shows ${image}, not a raster image`);
+    assert((imageOf.get(piece) ?? image) === image, `two ${piece}s with different images`);
+    imageOf.set(piece, image);
+  }
+  assert(new Set(imageOf.values()).size === 12, `${new Set(imageOf.values()).size} images for the 12 kinds of piece`);
 });
 
 // The engine searches to depth 4 only, well within its clock: the game checks the moves, not the

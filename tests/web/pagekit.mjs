@@ -64,8 +64,9 @@ export async function boardPieces(page, board = '#board') {
   return map;
 }
 
-// Keeps, on every page load, the first pieces the board shows (whoever drew them) and whether the board
-// library had taken the board over by then; firstBoard(page) reads them as boardPieces does.
+// Keeps, on every page load, the first pieces the board shows (whoever drew them), the image each shows
+// in the frame they are first painted in, and whether the board library had taken the board over by
+// then; firstBoard(page) reads them as boardPieces does.
 export async function recordFirstBoard(page) {
   await page.evaluateOnNewDocument(() => {
     const seen = new MutationObserver(() => {
@@ -73,17 +74,25 @@ export async function recordFirstBoard(page) {
       const pieces = wrap ? [...wrap.querySelectorAll('cg-board piece')] : [];
       if (pieces.length === 0) return;
       seen.disconnect();
-      const size = wrap.querySelector('cg-board').getBoundingClientRect().width / 8;
-      window.__firstBoard = {
-        live: wrap.classList.contains('manipulable'),
-        white: !wrap.classList.contains('orientation-black'),
-        pieces: pieces.map((p) => {
-          // chessground places its pieces in pixels; the page's first board in shares of a square.
-          const m = /translate\(([-\d.]+)(px|%),\s*([-\d.]+)(px|%)\)/.exec(p.style.transform);
-          const unit = m[2] === '%' ? 100 : size;
-          return { classes: [...p.classList], col: Math.round(Number(m[1]) / unit), row: Math.round(Number(m[3]) / unit) };
-        }),
-      };
+      const live = wrap.classList.contains('manipulable');
+      requestAnimationFrame(() => {
+        const size = wrap.querySelector('cg-board').getBoundingClientRect().width / 8;
+        window.__firstBoard = {
+          live,
+          white: !wrap.classList.contains('orientation-black'),
+          pieces: pieces.map((p) => {
+            // chessground places its pieces in pixels; the page's first board in shares of a square.
+            const m = /translate\(([-\d.]+)(px|%),\s*([-\d.]+)(px|%)\)/.exec(p.style.transform);
+            const unit = m[2] === '%' ? 100 : size;
+            // The image, as its kind and a digest of its URL (the URLs are whole images).
+            const url = getComputedStyle(p).backgroundImage;
+            let digest = 0;
+            for (let i = 0; i < url.length; i++) digest = (digest * 31 + url.charCodeAt(i)) | 0;
+            const image = `${/^url\("data:(image\/[\w+]+)/.exec(url)?.[1] ?? url.slice(0, 40)} ${digest}`;
+            return { classes: [...p.classList], col: Math.round(Number(m[1]) / unit), row: Math.round(Number(m[3]) / unit), image };
+          }),
+        };
+      });
     });
     seen.observe(document, { childList: true, subtree: true });
   });
@@ -92,12 +101,14 @@ export async function recordFirstBoard(page) {
 export async function firstBoard(page) {
   const first = await waitFor(() => page.evaluate(() => window.__firstBoard), 'the first board', 10000);
   const map = {};
-  for (const { classes, col, row } of first.pieces) {
+  const images = {};
+  for (const { classes, col, row, image } of first.pieces) {
     const [colour, role] = classes;
     const square = `${'abcdefgh'[first.white ? col : 7 - col]}${first.white ? 8 - row : row + 1}`;
     map[square] = colour === 'white' ? ROLE[role].toUpperCase() : ROLE[role];
+    images[square] = image;
   }
-  return { live: first.live, white: first.white, pieces: map };
+  return { live: first.live, white: first.white, pieces: map, images };
 }
 
 export function piecesOf(chess) {

@@ -41,5 +41,5 @@ export function drawFirstBoard(board: HTMLElement): void {
       .map((n, i) => `<coord class="coord-${i % 2 === (firstLight ? 0 : 1) ? 'light' : 'dark'}">${n}</coord>`)
       .join('')}</coords>`;
   board.classList.add(`orientation-${white ? 'white' : 'black'}`);
-  board.innerHTML = `<cg-container><cg-board>${pieces}</cg-board>${coords('12345678', 'ranks', white)}${coords('abcdefgh', 'files', !white)}</cg-container>`;
+  board.innerHTML = `<cg-container><cg-board class="first">${pieces}</cg-board>${coords('12345678', 'ranks', white)}${coords('abcdefgh', 'files', !white)}</cg-container>`;
 }
