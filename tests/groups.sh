@@ -21,7 +21,8 @@ cd "$(dirname "$0")/.."
 # where no COMMAND is, as Node.js and npm from other sources conflict with Debian's). Needs: a command, file:PATH,
 # probe:NAME (a compile below), label:L=WHAT (the preset's folder has tests labelled L: its CMake
 # found WHAT), checked after the build. The quick groups come first, so that a broken unit test shows
-# in the first minutes; the long ones early enough that no lane is left with one at the end.
+# in the first minutes; the long ones early enough that no lane is left with one at the end, and
+# groups of other presets between those of one, so that a lane seldom waits for another's build.
 groups=(
     "unit|unit tests|dev|unit|label:unit=GoogleTest|libgtest-dev ccache"
     "signature|bench signature|release|signature||ccache"
@@ -29,6 +30,7 @@ groups=(
     "tablebase|tablebase suite|dev|tablebase|label:tablebase=Gaviota's-library-and-tables|gaviotatb libgaviotatb-dev libgtest-dev"
     "windows|Windows under Wine|windows-test|unit|perft|signature|windows|x86_64-w64-mingw32-g++-posix file:/usr/lib/wine/wine64 zip unzip label:unit=GoogleTest|g++-mingw-w64-x86-64-posix wine64 zip unzip googletest python3 xboard fairymax polyglot xvfb xauth"
     "library|what bot and script libraries send|release|library|python3|python3"
+    "newuser|new user's build|release|newuser|setpriv|util-linux"
     "web|WebAssembly engine and page|web|web|emcc node npm chromium python3|emscripten nodejs:node npm:npm chromium fonts-dejavu-core python3"
     "gui|gui matches|release|gui|python3 xboard fairymax polyglot Xvfb xauth|python3 python3-pil xboard fairymax polyglot xvfb xauth"
     "sanitize|sanitizer unit tests|sanitize|unit|label:unit=GoogleTest|libgtest-dev"
@@ -36,7 +38,6 @@ groups=(
     "install|install tests|release|install|mandoc groff dpkg-shlibdeps dpkg-deb xboard Xvfb|mandoc groff-base dpkg-dev xboard xvfb xauth"
     "libcxx|clang with libc++|libcxx|unit|signature|probe:libc++ label:unit=GoogleTest|clang libc++-dev libc++abi-dev googletest"
     "fuzz|fuzz smoke|fuzz|fuzz|probe:fuzzer|clang libclang-rt-14-dev"
-    "newuser|new user's build|release|newuser|setpriv|util-linux"
 )
 
 # One group's fields; the labels may hold "|" themselves, so they are what lies between the third
@@ -96,19 +97,20 @@ missing() {
         esac
     done | paste -sd ' ' -
 }
-# A preset's folder configured and built, once per run, at a lower priority than the tests that run
-# meanwhile (their clocks are real); a failed one stays failed. The Windows and web tests compare with
-# the developer build's engine and book. The release is make's: it trains the profile first.
+# A preset's folder configured and built, once per run, at the lowest priority, so that the tests that
+# run meanwhile keep the processor their real clocks count on; a failed one stays failed. The Windows and
+# web tests compare with the developer build's engine and book. The release and the web build are
+# make's: each trains its profile first.
 build() {
     local target=$1 start=$SECONDS
     case $target in windows-test | web) build dev || return ;; esac
     lock "build.$target"
     if [ ! -f "$work/built.$target" ]; then
-        if [ "$target" = release ]; then
-            nice make --no-print-directory release > "$work/build.$target.log" 2>&1
+        if [ "$target" = release ] || [ "$target" = web ]; then
+            nice -n 19 make --no-print-directory "$target" > "$work/build.$target.log" 2>&1
         else
             cmake --preset "$target" > "$work/build.$target.log" 2>&1 \
-                && nice cmake --build --preset "$target" >> "$work/build.$target.log" 2>&1
+                && nice -n 19 cmake --build --preset "$target" >> "$work/build.$target.log" 2>&1
         fi && echo ok > "$work/built.$target" || echo failed > "$work/built.$target"
         if [ "$(cat "$work/built.$target")" = ok ]; then
             echo "==== built preset $target in $((SECONDS - start)) s"
@@ -134,7 +136,10 @@ run_group() {
     [ -z "$absent" ] || { result "skipped|$absent"; return; }
     start=$SECONDS
     echo "==== $title"
-    ctest --preset "$preset" --parallel "$jobs" -L "^($labels)\$" > "$work/ctest.$index" 2>&1
+    # The new user's build is a build: it yields the processor to the tests, as the presets' builds do.
+    local priority=0
+    [ "$name" = newuser ] && priority=19
+    nice -n $priority ctest --preset "$preset" --parallel "$jobs" -L "^($labels)\$" > "$work/ctest.$index" 2>&1
     local status=$?
     cat "$work/ctest.$index"
     if [ $status != 0 ]; then
