@@ -101,13 +101,8 @@ deb: release
 windows: tools
 	$(call preset,windows) && bash packaging/package.sh zip build/windows
 
-# The engine as a Web Worker and the page that plays it, in build/web; its speed and size. Its profile is
-# a native clang build's record of the bench's short workload, trained again whenever a source changes.
-WEB_TRAIN := build/web-train
-$(WEB_TRAIN)/profile/trained: $(wildcard src/*/* programs/bench/*) CMakeLists.txt | tools
-	$(call preset,web-train) && ctest --preset web-train > /dev/null
-
-web: tools $(WEB_TRAIN)/profile/trained
+# The engine as a Web Worker and the page that plays it, in build/web; its speed and size.
+web: tools
 	$(call preset,web)
 
 web-bench: web release

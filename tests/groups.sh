@@ -99,15 +99,15 @@ missing() {
 }
 # A preset's folder configured and built, once per run, at the lowest priority, so that the tests that
 # run meanwhile keep the processor their real clocks count on; a failed one stays failed. The Windows and
-# web tests compare with the developer build's engine and book. The release and the web build are
-# make's: each trains its profile first.
+# web tests compare with the developer build's engine and book. The release is make's: it trains its
+# profile first.
 build() {
     local target=$1 start=$SECONDS
     case $target in windows-test | web) build dev || return ;; esac
     lock "build.$target"
     if [ ! -f "$work/built.$target" ]; then
-        if [ "$target" = release ] || [ "$target" = web ]; then
-            nice -n 19 make --no-print-directory "$target" > "$work/build.$target.log" 2>&1
+        if [ "$target" = release ]; then
+            nice -n 19 make --no-print-directory release > "$work/build.$target.log" 2>&1
         else
             cmake --preset "$target" > "$work/build.$target.log" 2>&1 \
                 && nice -n 19 cmake --build --preset "$target" >> "$work/build.$target.log" 2>&1
