@@ -74,11 +74,12 @@ unlock() { rmdir "$work/lock.$1"; }
 
 # A program that compiles and links: a libFuzzer target, or a program on LLVM's C++ library.
 probe() {
+    local program="$work/probe.$BASHPID"
     case $1 in
     fuzzer) echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
-        | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$work/probe.$BASHPID" - ;;
+        | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$program" - ;;
     libc++) printf '#include <string>\nint main() { return std::string("x").size() - 1; }\n' \
-        | clang++ -x c++ -std=c++20 -stdlib=libc++ -o "$work/probe.$BASHPID" - && "$work/probe.$BASHPID" ;;
+        | clang++ -x c++ -std=c++20 -stdlib=libc++ -o "$program" - && "$program" ;;
     esac > /dev/null 2>&1
 }
 # What of a group's needs is missing: those known before the build, or (after) the labels.
