@@ -137,9 +137,14 @@ run_group() {
     [ -z "$absent" ] || { result "skipped|$absent"; return; }
     start=$SECONDS
     echo "==== $title"
-    # The new user's build is a build: it yields the processor to the tests, as the presets' builds do.
+    # Tests that time the engine on real clocks (a search of a second, whole games) go ahead of the
+    # other groups' tests where the system lets them (as root); the new user's build is a build, and
+    # yields the processor to the tests as the presets' builds do.
     local priority=0
-    [ "$name" = newuser ] && priority=19
+    case $name in
+    library | gui | windows | web) [ "$(id -u)" = 0 ] && priority=-10 ;;
+    newuser) priority=19 ;;
+    esac
     nice -n $priority ctest --preset "$preset" --parallel "$jobs" -L "^($labels)\$" > "$work/ctest.$index" 2>&1
     local status=$?
     cat "$work/ctest.$index"
