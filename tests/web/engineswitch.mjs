@@ -7,7 +7,7 @@
 // Chromium with a fresh profile; given several folders (builds to compare), each run visits each in turn.
 // Usage: node tests/web/engineswitch.mjs [--runs N] [WEB_FOLDER...]   (default: 5 runs of build/web)
 import { resolve } from 'node:path';
-import { launch, serve, waitFor } from './harness.mjs';
+import { launch, median, serve, waitFor } from './harness.mjs';
 import { boardShowsPly, dragMove, newGame, pasteReview, play, setFen, waitForEngineReady, waitForHumanTurn, waitForReview } from './pagekit.mjs';
 
 const args = process.argv.slice(2);
@@ -112,11 +112,6 @@ try {
   for (const server of servers) await server.close();
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 for (const [i, folder] of folders.entries()) {
   console.log(`${folder}: from the click to the first line of the engine that takes over, over ${runs} runs, ms, median (min-max)`);
   for (const kind of KINDS) {

@@ -20,7 +20,7 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { requireWeb, serve, waitFor } from './harness.mjs';
+import { median, requireWeb, serve, waitFor } from './harness.mjs';
 
 const puppeteer = requireWeb('puppeteer-core');
 const args = process.argv.slice(2);
@@ -178,11 +178,6 @@ try {
   for (const server of servers) await server.close();
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const ms = (value) => `${Math.round(value)}`.padStart(5);
 for (const [i, folder] of folders.entries()) {
   console.log(`${folder}: the first reply over ${runs} fresh profiles, ms from the navigation's start ` +

@@ -62,6 +62,13 @@ export async function serve(root, extra = {}) {
   };
 }
 
+// The middle value of a list of numbers (the mean of the two middle ones for an even count).
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
 export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
