@@ -120,7 +120,7 @@ static int QuiesceMoves(Side side, int alpha, int beta, int ply, int checksPly, 
     for (Move i = 1; i <= CaptureList[ply][0]; i++) {
         const Move move = CaptureList[ply][i];
         if (stage == QuiesceStage::Captures && DeltaPrunes(move, standPat, alpha, beta, ply)) continue;
-        if (stage != QuiesceStage::Evasions && StaticExchange(side, move) < 0) continue;
+        if (stage != QuiesceStage::Evasions && ExchangeLoses(side, move)) continue;
         const bool checking = stage == QuiesceStage::Checks;
         if (!QuiesceMove(side, move, alpha, beta, ply, checksPly, checking, score)) continue;
         anyLegal = true;

@@ -84,9 +84,9 @@ static Move NextGoodCapture(Side side, int ply) {
     const Move* list = CaptureList[ply];
     while (row.pickNext <= static_cast<int>(list[0])) {
         const int i = row.pickNext++;
-        const int exchange = StaticExchange(side, list[i]);
-        CaptureScore[ply][i] = exchange >= 0 ? exchange : LosingCapture;
-        if (exchange >= 0) return list[i];
+        const bool losing = ExchangeLoses(side, list[i]);
+        CaptureScore[ply][i] = losing ? LosingCapture : 0;
+        if (!losing) return list[i];
     }
     return 0;
 }

@@ -37,6 +37,7 @@ TEST_F(StaticExchanges, ExchangesOnTheTargetSquare) {
         const Move move = FindMove(c.move);
         ASSERT_NE(move, 0u);
         EXPECT_EQ(StaticExchange(sideToMove, move), c.expected);
+        EXPECT_EQ(ExchangeLoses(sideToMove, move), c.expected < 0);
     }
 }
 
