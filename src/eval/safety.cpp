@@ -102,6 +102,22 @@ static bool ShelterIsSafe() {
     return false;
 }
 
+// The last shelter penalty worked out from the files for each side, with everything it depends on: the
+// king's square, both sides' pawns and the side's castling rights. Position after position of the search
+// keeps them all, and then the penalty is the one remembered.
+namespace {
+
+struct ShelterMemo {
+    Bitboard ownPawns, enemyPawns;
+    Square king;
+    int rights;
+    int penalty;
+};
+
+}  // namespace
+
+static ShelterMemo shelterMemo[2] = {{0, 0, NoSquare, 0, 0}, {0, 0, NoSquare, 0, 0}};
+
 // Side S's shelter penalty: the king square's base, averaged over the king's own three files and
 // the better of them and the castled positions still open to it.
 template <Side S>
@@ -110,15 +126,20 @@ static int ShelterPenaltyOf(int ply, bool safe) {
     constexpr int longRight = S == White ? WhiteLongRight : BlackLongRight;
     const int base = -KingSquarePenalty[MirrorRanksAndFiles<S>(KingSq<S>())];
     if (safe) return base;
+    const int rights = plyState[ply].castleRights & (shortRight | longRight);
+    ShelterMemo& memo = shelterMemo[S];
+    if (memo.king == KingSq<S>() && memo.ownPawns == Pawns<S>() && memo.enemyPawns == Pawns<S ^ 1>() &&
+        memo.rights == rights)
+        return memo.penalty;
     const int file = FileOf[KingSq<S>()];
     int here = base + 2 * FileShelter<S>(file);
     if (file > 1) here += FileShelter<S>(file - 1);
     if (file < 8) here += FileShelter<S>(file + 1);
     int best = here;
-    const int rights = plyState[ply].castleRights;
     if (rights & shortRight) best = std::min(best, FileShelter<S>(6) + 2 * FileShelter<S>(7) + FileShelter<S>(8));
     if (rights & longRight) best = std::min(best, FileShelter<S>(1) + 2 * FileShelter<S>(2) + FileShelter<S>(3));
-    return (here + best) / 2;
+    memo = {Pawns<S>(), Pawns<S ^ 1>(), KingSq<S>(), rights, (here + best) / 2};
+    return memo.penalty;
 }
 
 static void WhiteKingShelter(int ply) { mgScore -= ShelterPenaltyOf<White>(ply, ShelterIsSafe<White>()); }

@@ -36,6 +36,30 @@ TEST_F(KingSafety, TermsByCase) {
     }
 }
 
+// Each position differs from the one before it in one thing the shelter depends on: the castling rights,
+// the king's square, an own pawn, an enemy pawn. Each gets its own penalty, not the one before.
+TEST_F(KingSafety, ShelterFollowsEachChange) {
+    static constexpr struct {
+        const char* fen;
+        int expected;
+    } Cases[] = {
+        // On e1 (35 + 2 x 40 + 40 + 0), averaged with the long castling's 0, the short one's 120, itself.
+        {"r2qk3/8/8/8/8/8/PPP2P2/R3K2R w KQ -", -77},
+        {"r2qk3/8/8/8/8/8/PPP2P2/R3K2R w K -", -137},
+        {"r2qk3/8/8/8/8/8/PPP2P2/R3K2R w - -", -155},
+        // On f1: 20 + 40 + 0 + 40, and the h1 rook shut in (65); then g3 shelters, and g4 storms.
+        {"r2qk3/8/8/8/8/8/PPP2P2/R4K1R w - -", -165},
+        {"r2qk3/8/8/8/8/6P1/PPP2P2/R4K1R w - -", -135},
+        {"r2qk3/8/8/8/6p1/6P1/PPP2P2/R4K1R w - -", -155},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.fen);
+        PrepareTerms(c.fen);
+        EvaluateKingSafety(1);
+        EXPECT_EQ(CurrentSums().mg, c.expected);
+    }
+}
+
 TEST_F(KingSafety, FlagsAndZones) {
     PrepareTerms("r2q2k1/8/8/8/7p/6P1/5P1P/6K1 w - -");
     EXPECT_FALSE(whiteKingUnthreatened);  // Black has a queen and 14 units
