@@ -116,17 +116,34 @@ static void TallyKingAttack(Square s, Bitboard mobility, int weight) {
     }
 }
 
+// Side S's squares of the trapped bishops and of the blocked centre pawns: without a bishop, or a pawn,
+// on one of them no pattern can match.
+template <Side S>
+static constexpr Bitboard TrappedBishopSquares = [] {
+    Bitboard set = 0;
+    for (const auto& pattern : TrappedBishops) set |= Bitboard{1} << MirrorRanksAndFiles<S>(pattern[0]);
+    return set;
+}();
+template <Side S>
+static constexpr Bitboard BlockedPawnSquares = [] {
+    Bitboard set = 0;
+    for (const auto& pattern : BlockedCentrePawns) set |= Bitboard{1} << MirrorRanksAndFiles<S>(pattern[0]);
+    return set;
+}();
+
 template <Side S>
 static void TrappedAndBlocked(TaperedScore& sums) {
-    for (const auto& [bishop, pawn] : TrappedBishops)
-        if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) &&
-            (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
-            sums.Add(-TrappedBishopPenalty);
-    for (const auto& [pawn, blocker, bishop] : BlockedCentrePawns)
-        if ((Pawns<S>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]) &&
-            (Occupied & SquareBit[MirrorRanksAndFiles<S>(blocker)]) &&
-            (Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]))
-            sums.mg -= BlockedCentrePawnPenalty;
+    if (Bishops<S>() & TrappedBishopSquares<S>)
+        for (const auto& [bishop, pawn] : TrappedBishops)
+            if ((Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]) &&
+                (Pawns<S ^ 1>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]))
+                sums.Add(-TrappedBishopPenalty);
+    if (Pawns<S>() & BlockedPawnSquares<S>)
+        for (const auto& [pawn, blocker, bishop] : BlockedCentrePawns)
+            if ((Pawns<S>() & SquareBit[MirrorRanksAndFiles<S>(pawn)]) &&
+                (Occupied & SquareBit[MirrorRanksAndFiles<S>(blocker)]) &&
+                (Bishops<S>() & SquareBit[MirrorRanksAndFiles<S>(bishop)]))
+                sums.mg -= BlockedCentrePawnPenalty;
 }
 
 template <Side S>
