@@ -57,11 +57,6 @@ void SortByScore(Move* list, int* score) {
     }
 }
 
-int CaptureOrder(Move move) {
-    return 8 * PieceValue[6 + CapturedKind(move)] + 8 * PieceValue[6 + PromotionKind(move)] -
-           PieceValue[6 + MovingKind(move)];
-}
-
 // Generates the captures, drops the hash move (already tried) and orders the rest.
 static void PrepareCaptures(Side side, int ply) {
     GenerateCaptures(side, ply);

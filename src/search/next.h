@@ -4,6 +4,7 @@
 #include "board/params.h"
 #include "board/score.h"
 #include "movegen/captures.h"
+#include "search/see.h"
 
 // A capture that loses material by static exchange: tried only after every quiet move.
 inline constexpr int LosingCapture = -MateScore;
@@ -16,7 +17,10 @@ extern int CaptureScore[MoveListPlies][MoveRowSize];
 void SortByScore(Move* list, int* score);
 
 // 8 x the captured man + 8 x the promotion piece - the moving man, in exchange values.
-int CaptureOrder(Move move);
+inline int CaptureOrder(Move move) {
+    return 8 * PieceValue[6 + CapturedKind(move)] + 8 * PieceValue[6 + PromotionKind(move)] -
+           PieceValue[6 + MovingKind(move)];
+}
 
 // The stage both pickers start from: the caller sets pickStage to it, and hashMove (0 for none), before
 // the first call.
