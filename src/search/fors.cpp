@@ -31,15 +31,30 @@ static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square ki
     }
 }
 
+// Pawn pushes of step squares (8 or 16) onto the targets, in the order of their squares.
+template <Side S>
+static void AddPawnPushes(Move* list, int& n, Bitboard targets, int step) {
+    for (; targets; targets &= targets - 1) {
+        const Square to = LowestBit(targets);
+        list[++n] = MoveWord(Behind<S>(to, step), to, PawnType);
+    }
+}
+
+// The single and double steps onto the squares that check all land on the one rank of those squares,
+// so White's double steps leave from squares below its single steps' and Black's from squares above:
+// the moves come in the order of the pawns' squares.
 template <Side S>
 static void AddPawnChecks(Move* list, int& n, Square king, Bitboard empty) {
-    constexpr int StartRank = RelativeRank<S>(2);
     const Bitboard checkSquares = PawnAttackers<S>(king) & empty;
-    for (Bitboard men = Pawns<S>(); men; men &= men - 1) {
-        const Square s = LowestBit(men);
-        if (checkSquares & SquareBit[s + Up<S>]) list[++n] = MoveWord(s, s + Up<S>, PawnType);
-        if (RankOf[s] == StartRank && (empty & SquareBit[s + Up<S>]) && (checkSquares & SquareBit[s + 2 * Up<S>]))
-            list[++n] = MoveWord(s, s + 2 * Up<S>, PawnType);
+    const Bitboard single = Forward<S>(Pawns<S>(), 8) & checkSquares;
+    const Bitboard twice =
+        Forward<S>(Forward<S>(Pawns<S>() & RankMask[RelativeRank<S>(2)], 8) & empty, 8) & checkSquares;
+    if constexpr (S == White) {
+        AddPawnPushes<S>(list, n, twice, 16);
+        AddPawnPushes<S>(list, n, single, 8);
+    } else {
+        AddPawnPushes<S>(list, n, single, 8);
+        AddPawnPushes<S>(list, n, twice, 16);
     }
 }
 
