@@ -11,6 +11,14 @@ inline void ToggleOccupied(Square s) {
     OccupiedRotA8H1 ^= SquareBitRotA8H1[s];
 }
 
+// Toggles two squares at once: a man moving from one to the other.
+inline void ToggleOccupied(Square a, Square b) {
+    Occupied ^= SquareBit[a] | SquareBit[b];
+    OccupiedRot90 ^= SquareBitRot90[a] | SquareBitRot90[b];
+    OccupiedRotA1H8 ^= SquareBitRotA1H8[a] | SquareBitRotA1H8[b];
+    OccupiedRotA8H1 ^= SquareBitRotA8H1[a] | SquareBitRotA8H1[b];
+}
+
 inline Bitboard GetRankAttacks(Square s) { return RankAttacks[s][(Occupied >> RankInnerShift[s]) & 63]; }
 inline Bitboard GetFileAttacks(Square s) { return FileAttacks[s][(OccupiedRot90 >> FileInnerShift[s]) & 63]; }
 inline Bitboard GetRookAttacks(Square s) { return GetRankAttacks(s) | GetFileAttacks(s); }

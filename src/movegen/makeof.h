@@ -27,11 +27,12 @@ inline void ToggleMan(int kind, Square s) {
 }
 
 // The mover leaves from for to in its colour set and the occupancies; its piece set is the caller's.
+// When it takes the man on to, that square stays occupied and only from changes there.
 template <Side S>
-inline void ShiftMan(int from, int to) {
+inline void ShiftMan(int from, int to, bool takes) {
     Pieces<S>() ^= SquareBit[from] | SquareBit[to];
-    ToggleOccupied(from);
-    ToggleOccupied(to);
+    if (takes) ToggleOccupied(from);
+    else ToggleOccupied(from, to);
 }
 
 // The rook's squares of a castling king move: h-side when the king goes right, a-side otherwise.
@@ -79,11 +80,12 @@ inline void MakePromotion(int promoted, int to, MoveSums& sums) {
     sums.units[S] += PieceUnitsOf[promoted];
 }
 
-// The man of kind taken on square leaves the board.
+// The man of kind taken on square leaves its piece set and colour set; the occupancies are the caller's.
 template <Side S>
 inline void MakeCapture(int taken, int square, MoveSums& sums) {
     constexpr Side Them = 1 - S;
-    ToggleMan<Them>(taken, square);
+    TogglePiece<Them>(taken, SquareBit[square]);
+    Pieces<Them>() ^= SquareBit[square];
     sums.key ^= PieceKeys[KindRow(Them, taken)][square];
     if (taken == PawnType) sums.pawnKey ^= PawnKeysOf<Them>()[square];
     sums.material += Sign<S> * MaterialValue[taken];
@@ -98,7 +100,10 @@ inline void MakePawnMove(Move move, bool enPassant, int from, int to, PlyState& 
     Pawns<S>() ^= SquareBit[from];
     sums.key ^= PieceKeys[own][from];
     sums.pawnKey ^= PawnKeysOf<S>()[from];
-    if (enPassant) MakeCapture<S>(PawnType, to - Up<S>, sums);
+    if (enPassant) {
+        MakeCapture<S>(PawnType, to - Up<S>, sums);
+        ToggleOccupied(to - Up<S>);
+    }
     if (move & PromotionFlag) {
         MakePromotion<S>(PromotionKind(move), to, sums);
         return;
@@ -131,11 +136,12 @@ inline bool MakeMoveOf(Move move, int ply) {
     nxt.castleRights = cur.castleRights & CastleMask[from] & CastleMask[to];
 
     const bool enPassant = kind == PawnType && (move & CaptureFlag) && (move & EnPassantFlag);
-    if ((move & CaptureFlag) && !enPassant) {
+    const bool takesOnTo = (move & CaptureFlag) && !enPassant;
+    if (takesOnTo) {
         fiftyCount[ply] = 0;
         MakeCapture<S>(CapturedKind(move), to, sums);
     }
-    ShiftMan<S>(from, to);
+    ShiftMan<S>(from, to, takesOnTo);
     if (kind == PawnType) MakePawnMove<S>(move, enPassant, from, to, nxt, sums, ply);
     else MakePieceMove<S>(move, kind, from, to, nxt, sums);
 
@@ -151,7 +157,8 @@ template <Side S>
 inline void UnmakeMoveOf(Move move) {
     constexpr Side Them = 1 - S;
     const int kind = MovingKind(move), from = FromSquare(move), to = ToSquare(move);
-    ShiftMan<S>(from, to);
+    const bool takesOnTo = (move & (CaptureFlag | EnPassantFlag)) == CaptureFlag;
+    ShiftMan<S>(from, to, takesOnTo);
     if (kind == PawnType) {
         Pawns<S>() ^= SquareBit[from];
         if (move & PromotionFlag) TogglePiece<S>(PromotionKind(move), SquareBit[to]);
@@ -169,5 +176,8 @@ inline void UnmakeMoveOf(Move move) {
             ToggleMan<S>(RookType, rookTo);
         }
     }
-    if (move & CaptureFlag) ToggleMan<Them>(CapturedKind(move), to);
+    if (takesOnTo) {
+        TogglePiece<Them>(CapturedKind(move), SquareBit[to]);
+        Pieces<Them>() ^= SquareBit[to];
+    }
 }
