@@ -41,13 +41,14 @@ static void GenerateCapturesOf(int ply) {
         const int from = LowestBit(set);
         AddCaptures<S>(list, n, from, KnightAttacks[from] & enemy, KnightType);
     }
+    // A slider with no enemy man on its lines of the empty board takes nothing: its lookups are skipped.
     for (Bitboard set = Bishops<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, GetBishopAttacks(from) & enemy, BishopType);
+        if (BishopLines[from] & enemy) AddCaptures<S>(list, n, from, GetBishopAttacks(from) & enemy, BishopType);
     }
     for (Bitboard set = Rooks<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
-        AddCaptures<S>(list, n, from, GetRookAttacks(from) & enemy, RookType);
+        if (RookLines[from] & enemy) AddCaptures<S>(list, n, from, GetRookAttacks(from) & enemy, RookType);
     }
     for (Bitboard set = Queens<S>(); set; set &= set - 1) {
         const int from = LowestBit(set);
