@@ -21,13 +21,17 @@ static constexpr int DeltaMargin = 50;
 static constexpr int EvasionCaptureOrder = 100000;
 
 // Knights, bishops or rooks: moves to the squares that check, or every move of a man that uncovers a check.
+// Only a man in front of an own slider on one of the king's lines can uncover one: with no such slider
+// (mayUncover false) no man is asked.
 template <Side S>
-static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square king, Bitboard checkSquares) {
+static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square king, Bitboard checkSquares,
+                           bool mayUncover) {
     constexpr Side Them = 1 - S;
     const Bitboard notOwn = ~Pieces<S>();
     for (; men; men &= men - 1) {
         const Square s = LowestBit(men);
-        AddMovesTo<S>(list, n, s, PieceAttacks(kind, s) & (IsPinned(Them, king, s) ? notOwn : checkSquares), kind);
+        const bool uncovers = mayUncover && IsPinned(Them, king, s);
+        AddMovesTo<S>(list, n, s, PieceAttacks(kind, s) & (uncovers ? notOwn : checkSquares), kind);
     }
 }
 
@@ -66,9 +70,10 @@ static void GenerateChecksOf(int ply, int start) {
     const Square king = plyState[ply].kingSquare[Them];
     const Bitboard empty = ~Occupied;
     const Bitboard bishopChecks = GetBishopAttacks(king) & empty, rookChecks = GetRookAttacks(king) & empty;
-    AddPieceChecks<S>(list, n, Knights<S>(), KnightType, king, KnightAttacks[king] & empty);
-    AddPieceChecks<S>(list, n, Bishops<S>(), BishopType, king, bishopChecks);
-    AddPieceChecks<S>(list, n, Rooks<S>(), RookType, king, rookChecks);
+    const bool mayUncover = (RookLines[king] & RooksQueens<S>()) || (BishopLines[king] & BishopsQueens<S>());
+    AddPieceChecks<S>(list, n, Knights<S>(), KnightType, king, KnightAttacks[king] & empty, mayUncover);
+    AddPieceChecks<S>(list, n, Bishops<S>(), BishopType, king, bishopChecks, mayUncover);
+    AddPieceChecks<S>(list, n, Rooks<S>(), RookType, king, rookChecks, mayUncover);
     for (Bitboard men = Queens<S>(); men; men &= men - 1) {
         const Square s = LowestBit(men);
         AddMovesTo<S>(list, n, s, PieceAttacks(QueenType, s) & (bishopChecks | rookChecks), QueenType);
