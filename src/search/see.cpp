@@ -16,8 +16,11 @@ static Bitboard SquaresBelow(Square s) { return (Bitboard{1} << s) - 1; }
 
 void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
     if (direction == 0) return;
+    const bool straight = StraightDirection(direction);
     const Bitboard sliders =
-        StraightDirection(direction) ? WhiteRooksQueens | BlackRooksQueens : WhiteBishopsQueens | BlackBishopsQueens;
+        straight ? WhiteRooksQueens | BlackRooksQueens : WhiteBishopsQueens | BlackBishopsQueens;
+    // No slider of the line's kind on any such line through the square: nothing to look up.
+    if (!((straight ? RookLines[square] : BishopLines[square]) & sliders)) return;
     const Bitboard line = LineAttacks(square, direction) & sliders;
     // Steps toward the h-file, rank 8 or a8 lead to higher square numbers; the others to lower ones.
     const bool upward = direction == 1 || direction == 10 || direction == 11 || direction == -9;
