@@ -23,8 +23,8 @@ template <Side S>
 static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitboard targets) {
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
-        const Bitboard lines = kind == BishopType ? BishopLines[from]
-                               : kind == RookType ? RookLines[from]
+        const Bitboard lines = kind == BishopType  ? BishopLines[from]
+                               : kind == RookType  ? RookLines[from]
                                : kind == QueenType ? BishopLines[from] | RookLines[from]
                                                    : ~Bitboard{0};
         if (!(lines & targets)) continue;

@@ -17,8 +17,7 @@ static Bitboard SquaresBelow(Square s) { return (Bitboard{1} << s) - 1; }
 void AddXrayAttacker(Square square, int direction, Bitboard& attackers) {
     if (direction == 0) return;
     const bool straight = StraightDirection(direction);
-    const Bitboard sliders =
-        straight ? WhiteRooksQueens | BlackRooksQueens : WhiteBishopsQueens | BlackBishopsQueens;
+    const Bitboard sliders = straight ? WhiteRooksQueens | BlackRooksQueens : WhiteBishopsQueens | BlackBishopsQueens;
     // No slider of the line's kind on any such line through the square: nothing to look up.
     if (!((straight ? RookLines[square] : BishopLines[square]) & sliders)) return;
     const Bitboard line = LineAttacks(square, direction) & sliders;
