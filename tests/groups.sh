@@ -68,6 +68,14 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The processor seconds of this shell's finished children so far (user and system), in processor_s:
+# what a build or a group cost, beside the time it took while other lanes ran. (Called in this shell,
+# not in a command substitution, whose shell has children of its own.)
+processor() {
+    local file=$work/times.$BASHPID
+    times > "$file"
+    processor_s=$(awk 'NR == 2 {split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2]}' "$file")
+}
 # A lock between the lanes: a folder, which only one of them can make.
 lock() { until mkdir "$work/lock.$1" 2> /dev/null; do sleep 0.2; done; }
 unlock() { rmdir "$work/lock.$1"; }
@@ -103,10 +111,12 @@ missing() {
 # web tests compare with the developer build's engine and book. The release is make's: it trains its
 # profile first.
 build() {
-    local target=$1 start=$SECONDS
+    local target=$1 start=$SECONDS cpu
     case $target in windows-test | web) build dev || return ;; esac
     lock "build.$target"
     if [ ! -f "$work/built.$target" ]; then
+        processor
+        cpu=$processor_s
         if [ "$target" = release ]; then
             nice -n 19 make --no-print-directory release > "$work/build.$target.log" 2>&1
         else
@@ -114,7 +124,8 @@ build() {
                 && nice -n 19 cmake --build --preset "$target" >> "$work/build.$target.log" 2>&1
         fi && echo ok > "$work/built.$target" || echo failed > "$work/built.$target"
         if [ "$(cat "$work/built.$target")" = ok ]; then
-            echo "==== built preset $target in $((SECONDS - start)) s"
+            processor
+            echo "==== built preset $target in $((SECONDS - start)) s, $((processor_s - cpu)) processor-s"
             grep -i 'warning' "$work/build.$target.log"
         else
             echo "==== preset $target failed to build"
@@ -136,6 +147,9 @@ run_group() {
     absent=$(missing after)
     [ -z "$absent" ] || { result "skipped|$absent"; return; }
     start=$SECONDS
+    local cpu
+    processor
+    cpu=$processor_s
     echo "==== $title"
     # Tests that time the engine on real clocks (a search of a second, whole games) go ahead of the
     # other groups' tests where the system lets them (as root); the new user's build is a build, and
@@ -155,7 +169,8 @@ run_group() {
     else
         result "passed|"
     fi
-    echo "==== $title: $(cut -d'|' -f1 "$work/result.$index") in $((SECONDS - start)) s"
+    processor
+    echo "==== $title: $(cut -d'|' -f1 "$work/result.$index") in $((SECONDS - start)) s, $((processor_s - cpu)) processor-s"
 }
 # A lane: the next group no lane has taken, until none is left; each group's output printed whole.
 lane() {
@@ -181,7 +196,8 @@ start=$SECONDS
 for ((l = 0; l < lanes; l++)); do lane & done
 wait
 
-echo "==== make test: $((SECONDS - start)) s, $lanes groups at a time"
+processor
+echo "==== make test: $((SECONDS - start)) s, $processor_s processor-s, $lanes groups at a time"
 failed=() skipped=()
 for index in "${!groups[@]}"; do
     split "${groups[$index]}"
