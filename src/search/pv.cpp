@@ -17,15 +17,6 @@ void UpdatePV(int ply, Move move) {
     pvEnd[ply] = pvEnd[ply + 1];
 }
 
-bool IsRepetition(int ply) {
-    const int slot = rootFifty + ply - 1;
-    const int oldest = std::max(slot - fiftyCount[ply - 1], 0);
-    const std::uint64_t key = keyHistory[slot];
-    for (int i = slot - 2; i >= oldest; i -= 2)
-        if (keyHistory[i] == key) return true;
-    return false;
-}
-
 bool GameRepetition() {
     const std::uint64_t key = plyState[1].hashKey;
     const int slot = GameKeySlot();

@@ -1,6 +1,8 @@
 // The principal variation of the search, and repetition tests inside the search and in the game.
 #pragma once
 
+#include <algorithm>
+
 #include "board/params.h"
 
 // Row p holds the line from ply p in slots p .. pvEnd[p]; pvEnd[p] = p - 1 is an empty line.
@@ -23,7 +25,14 @@ void UpdatePV(int ply, Move move);
 
 // The position at ply, whose key is in its keyHistory slot, stood earlier since the last irreversible move
 // with the same side to move, in the game or on the search path.
-bool IsRepetition(int ply);
+inline bool IsRepetition(int ply) {
+    const int slot = rootFifty + ply - 1;
+    const int oldest = std::max(slot - fiftyCount[ply - 1], 0);
+    const std::uint64_t key = keyHistory[slot];
+    for (int i = slot - 2; i >= oldest; i -= 2)
+        if (keyHistory[i] == key) return true;
+    return false;
+}
 
 // The game position stands on the board for at least the third time.
 bool GameRepetition();
