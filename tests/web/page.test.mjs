@@ -297,11 +297,14 @@ test('a game played while an earlier one is reviewed, and the review cancelled w
   await page.select('#review-setting', 'quick');
 });
 
-// The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to take.
+// The player's moves that keep the game going: no mate, no stalemate, nothing left for the lone king to
+// take, and a choice of replies for it: with one legal move the engine plays it without a search, and a
+// move without a search has no score to count towards resigning.
 function quietMoves(chess) {
   return chess.moves({ verbose: true }).filter((m) => {
     chess.move(m);
-    const ok = !chess.isGameOver() && !chess.moves({ verbose: true }).some((r) => r.captured);
+    const replies = chess.moves({ verbose: true });
+    const ok = !chess.isGameOver() && replies.length > 1 && !replies.some((r) => r.captured);
     chess.undo();
     return ok;
   });
@@ -317,7 +320,7 @@ test('results stated: the engine resigns a hopeless game, and claims a draw', as
     await waitForHumanTurn(page, "the engine's answer");
   }
   let status = await statusText(page);
-  assert(/Kelvo resigns/.test(status), `the game did not end by resignation: ${status}`);
+  assert(/Kelvo resigns/.test(status), `the game did not end by resignation: ${status} after ${(await moveList(page)).join(' ')}`);
   assert((await page.$eval('#moves li.result', (e) => e.textContent)) === '1-0', 'a resignation by Black does not score 1-0');
   assert((await moveList(page)).length >= 6, `the engine resigned after ${(await moveList(page)).length / 2} moves, before its third`);
 
