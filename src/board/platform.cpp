@@ -5,6 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 
@@ -84,11 +87,31 @@ int RandomBelow(int n) {
     return static_cast<int>(product >> 32);
 }
 
+#if defined(__EMSCRIPTEN__)
+// WebAssembly's memory grows in zeroed pages, but calloc cannot tell them from memory it handed out
+// before and clears all it gives, touching every page of a table at once: a tenth of a second of the
+// engine's start in a browser, for tables mostly empty. The heap's break only moves up, and nothing
+// but the allocator writes above it, so what lies above the break before the allocation is zero.
+static void* FreshOrCleared(std::size_t bytes) {
+    char* const breakBefore = static_cast<char*>(sbrk(0));
+    char* const memory = static_cast<char*>(std::malloc(bytes));
+    if (memory && memory < breakBefore)
+        std::memset(memory, 0, std::min(bytes, static_cast<std::size_t>(breakBefore - memory)));
+    return memory;
+}
+#endif
+
 void* ZeroedTable(TableStore& store, std::size_t count, std::size_t entryBytes, std::size_t alignment) {
     store.reset();
     // One entry more than asked leaves room to move the start up to the alignment.
+#if defined(__EMSCRIPTEN__)
+    if (count + 1 > SIZE_MAX / entryBytes) return nullptr;
+    store.reset(FreshOrCleared((count + 1) * entryBytes));
+    if (!store) return nullptr;
+#else
     store.reset(std::calloc(count + 1, entryBytes));
     if (!store) return nullptr;
+#endif
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(store.get());
     return reinterpret_cast<void*>((address + alignment - 1) & ~(alignment - 1));
 }

@@ -42,8 +42,9 @@ using TableStore = std::unique_ptr<void, FreeTable>;
 
 // Zero-filled memory for count entries of entryBytes bytes, the first on a multiple of alignment bytes,
 // held by store in place of what it held before (which is freed first); nullptr when the system has too
-// little. The system hands such memory out as zero pages without touching them: a table costs neither
-// time nor resident memory before it is written to.
+// little. The system hands such memory out as zero pages without touching them (in WebAssembly, the
+// part of it the heap never used before): a table costs neither time nor resident memory before it is
+// written to.
 void* ZeroedTable(TableStore& store, std::size_t count, std::size_t entryBytes, std::size_t alignment);
 
 // Sizes a hash table: the largest power of two not above wanted, brought into 1 .. most, halved while

@@ -58,6 +58,8 @@ for (const line of suite) {
 }
 
 // The same lines to both engines, each in a fresh folder; a book of two lines of 1. Na3 in the UCI one.
+// There the tables are made again after a search has filled them, and that search repeated: on memory
+// the search wrote to, the new tables start as empty as the native engine's (else it counts fewer nodes).
 const epd = '2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - bm Qg6; id "WAC.001";\n';
 const transcripts = {
   console: ['help', 'setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPBBBPPP/R3K2R w KQkq - 0 1', 'perft 3',
@@ -65,6 +67,7 @@ const transcripts = {
   xboard: ['xboard', 'protover 2', 'post', 'setboard 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1', 'sd 4', 'go',
     'setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3', 'sd 6', 'go', 'ping 3', 'quit'],
   uci: ['uci', 'isready', 'position startpos', 'go depth 5',
+    'setoption name Hash value 1', 'setoption name Phash value 1', 'position startpos', 'go depth 5',
     'position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1 moves e2e4', 'go depth 7', 'quit'],
 };
 const files = {

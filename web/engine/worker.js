@@ -15,8 +15,8 @@
 //
 // As a worker (the page's, or the npm package's in another page) the engine keeps smaller hash tables
 // under xboard than the default configuration's 32 MB and 4 MB, through the kelvo.cfg it finds in its
-// memory: the tables are zeroed when they are made, and in WebAssembly that writes every page of them
-// at start-up, before the engine can answer (a native engine gets them as untouched zero pages).
+// memory: a page may run several engines at once (the game's, the analysis's, those in reserve), each
+// with tables of its own.
 //
 // Under Node.js, "node kelvo.js" is the console engine on standard input and output, with its files
 // in its working folder, and "node kelvo.js bench" the search bench: main runs as in the native program.
