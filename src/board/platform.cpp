@@ -87,31 +87,30 @@ int RandomBelow(int n) {
     return static_cast<int>(product >> 32);
 }
 
+// Zeroed memory for count items of size bytes, as calloc gives it. In WebAssembly the memory grows in
+// zeroed pages, but calloc cannot tell them from memory it handed out before and clears all it gives,
+// touching every page of a table at once: most of the engine's start under Node.js with the default
+// tables. The heap's break only moves up, and nothing but the allocator writes above it, so only the
+// part below the break as it was before the allocation needs clearing.
+static void* ZeroedMemory(std::size_t count, std::size_t size) {
 #if defined(__EMSCRIPTEN__)
-// WebAssembly's memory grows in zeroed pages, but calloc cannot tell them from memory it handed out
-// before and clears all it gives, touching every page of a table at once: a tenth of a second of the
-// engine's start in a browser, for tables mostly empty. The heap's break only moves up, and nothing
-// but the allocator writes above it, so what lies above the break before the allocation is zero.
-static void* FreshOrCleared(std::size_t bytes) {
-    char* const breakBefore = static_cast<char*>(sbrk(0));
-    char* const memory = static_cast<char*>(std::malloc(bytes));
-    if (memory && memory < breakBefore)
-        std::memset(memory, 0, std::min(bytes, static_cast<std::size_t>(breakBefore - memory)));
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    const std::size_t bytes = count * size;
+    const auto breakBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* const memory = std::malloc(bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    if (memory && start < breakBefore) std::memset(memory, 0, std::min<std::size_t>(bytes, breakBefore - start));
     return memory;
-}
+#else
+    return std::calloc(count, size);
 #endif
+}
 
 void* ZeroedTable(TableStore& store, std::size_t count, std::size_t entryBytes, std::size_t alignment) {
     store.reset();
     // One entry more than asked leaves room to move the start up to the alignment.
-#if defined(__EMSCRIPTEN__)
-    if (count + 1 > SIZE_MAX / entryBytes) return nullptr;
-    store.reset(FreshOrCleared((count + 1) * entryBytes));
+    store.reset(ZeroedMemory(count + 1, entryBytes));
     if (!store) return nullptr;
-#else
-    store.reset(std::calloc(count + 1, entryBytes));
-    if (!store) return nullptr;
-#endif
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(store.get());
     return reinterpret_cast<void*>((address + alignment - 1) & ~(alignment - 1));
 }
