@@ -132,9 +132,9 @@ inline constexpr int TimeModeFixed = 3;      // fixed time per move
 // for noticing that the time is up, this many intervals between two clock readings (each as long as the one
 // just searched), and milliseconds for the answer once it is (unwinding, playing the move and the pipe take
 // well under one; the rest is for the scheduler, and for an interface that reads its clock late, as
-// xboard does by a few tens of milliseconds).
+// xboard does by a few tens of milliseconds). On two cores busy with other work, 50 were once 5 short.
 inline constexpr int FixedIntervalMargin = 2;
-inline constexpr int AnswerReserveMs = 50;
+inline constexpr int AnswerReserveMs = 100;
 extern int timeMode;
 extern int moveTimeBudget;      // centiseconds for the move being searched
 extern int clockCheckInterval;  // nodes
