@@ -43,6 +43,17 @@ inline Bitboard PieceAttacks(int kind, Square s) {
     }
 }
 
+// What a knight, bishop, rook or queen on s would attack on an empty board: a man with no target here
+// reaches none, and its lookup can be skipped.
+inline Bitboard EmptyBoardAttacks(int kind, Square s) {
+    switch (kind) {
+    case KnightType: return KnightAttacks[s];
+    case BishopType: return BishopLines[s];
+    case RookType: return RookLines[s];
+    default: return RookLines[s] | BishopLines[s];
+    }
+}
+
 // The steps of Direction: +-1 along a file, +-10 along a rank, +-11 along an a1-h8 diagonal and +-9 along
 // an a8-h1 one; 0 for squares on no common line.
 inline bool StraightDirection(int d) { return d == 1 || d == -1 || d == 10 || d == -10; }

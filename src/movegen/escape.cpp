@@ -17,17 +17,13 @@ bool IsPinned(Side side, Square kingSquare, Square square) {
 }
 
 // Moves of one kind of man into the target set, skipping pinned men; most men reach no target, and
-// those are not asked whether they are pinned. A slider with no target on its lines of the empty board
-// is not looked up.
+// those are not asked whether they are pinned. A man with no target in its reach on the empty board is
+// not looked up.
 template <Side S>
 static void AddBlocks(Move* list, int& n, Bitboard men, int kind, int king, Bitboard targets) {
     for (; men; men &= men - 1) {
         const int from = LowestBit(men);
-        const Bitboard lines = kind == BishopType  ? BishopLines[from]
-                               : kind == RookType  ? RookLines[from]
-                               : kind == QueenType ? BishopLines[from] | RookLines[from]
-                                                   : ~Bitboard{0};
-        if (!(lines & targets)) continue;
+        if (!(EmptyBoardAttacks(kind, from) & targets)) continue;
         const Bitboard reached = PieceAttacks(kind, from) & targets;
         if (reached && !IsPinned(S, king, from)) AddMovesTo<S>(list, n, from, reached, kind);
     }

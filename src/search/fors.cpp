@@ -31,9 +31,8 @@ static void AddPieceChecks(Move* list, int& n, Bitboard men, int kind, Square ki
     for (; men; men &= men - 1) {
         const Square s = LowestBit(men);
         const bool uncovers = mayUncover && IsPinned(Them, king, s);
-        // A bishop or rook with no checking square on its lines of the empty board reaches none.
-        if (!uncovers && kind != KnightType && !((kind == BishopType ? BishopLines[s] : RookLines[s]) & checkSquares))
-            continue;
+        // A man with no checking square in its reach on the empty board reaches none.
+        if (!uncovers && !(EmptyBoardAttacks(kind, s) & checkSquares)) continue;
         AddMovesTo<S>(list, n, s, PieceAttacks(kind, s) & (uncovers ? notOwn : checkSquares), kind);
     }
 }
