@@ -16,11 +16,14 @@ fail() {
 }
 
 # Runs the engine in a fresh folder, after the set-up function if one is named, on the given input;
-# its output goes to $work/NAME/out.
+# its output goes to $work/NAME/out. A run that ends with a failure status says so, with the start of
+# what Wine or the engine wrote to standard error (Wine has, rarely, failed to start a program).
 run() {
-    local name=$1 input=$2 setup=${3:-true}
+    local name=$1 input=$2 setup=${3:-true} status
     mkdir -p "$work/$name"
     (cd "$work/$name" && $setup && printf '%b' "$input" | timeout 120 "${wine[@]}" "$engine" > out 2> err)
+    status=$?
+    [ "$status" = 0 ] || echo "run $name: status $status; $(head -c 300 "$work/$name/err" 2> /dev/null)"
 }
 
 # The whole "uci" block, exactly: every line ends in one line feed, though the interface ends its
