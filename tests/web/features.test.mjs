@@ -3,7 +3,7 @@
 // learning from one's mistakes after a review.
 // Usage: node tests/web/features.test.mjs BUILD_WEB_DIR OUTPUT_DIR
 import { join } from 'node:path';
-import { assert, launch, requireWeb, serve, waitFor } from './harness.mjs';
+import { assert, casesSummary, launch, requireWeb, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, drag, dragMove, moveList, newGame, pasteReview, play, reviewStatus, setFen, squareCentre,
   runPageCases, testFolders, textOf, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
@@ -299,6 +299,5 @@ try {
   await browser.close();
   await server?.close().catch(() => {});
 }
-const { passed, failed } = result;
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+console.log(casesSummary(result));
+process.exit(result.failed ? 1 : 0);

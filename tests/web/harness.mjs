@@ -172,22 +172,37 @@ export async function waitFor(check, what, timeout = 60000, every = 25) {
 }
 
 // Runs test cases ({ name, fn }) in order, printing "ok: NAME (seconds)" or "FAILED: NAME" with the
-// error; how many passed. After a failure onFailure(index) runs, and the run ends when it returns true
-// (for cases that build on one another).
+// error; how many passed, failed, and were not reached. After a failure onFailure(index) runs, and the
+// run ends when it returns true (for cases that build on one another).
 export async function runCases(cases, onFailure = () => false) {
-  let passed = 0;
+  const counts = { passed: 0, failed: 0, notRun: 0 };
   for (const [index, c] of cases.entries()) {
     const started = Date.now();
     try {
       await c.fn();
-      passed++;
+      counts.passed++;
       console.log(`ok: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
+      counts.failed++;
       console.log(`FAILED: ${c.name}\n  ${e.stack || e}`);
-      if (await onFailure(index)) break;
+      if (await onFailure(index)) {
+        counts.notRun = cases.length - index - 1;
+        break;
+      }
     }
   }
-  return passed;
+  return counts;
+}
+
+// The counts of several runs of cases together.
+export function allCounts(...runs) {
+  const sum = (key) => runs.reduce((total, run) => total + run[key], 0);
+  return { passed: sum('passed'), failed: sum('failed'), notRun: sum('notRun') };
+}
+
+// The last line of a run of cases: "N passed, N failed", and how many a failure left unrun.
+export function casesSummary({ passed, failed, notRun }) {
+  return `${passed} passed, ${failed} failed${notRun ? `, ${notRun} not run after the failure` : ''}`;
 }
 
 // The cases every browser test ends with, whatever its pages did: no request left this machine, and no

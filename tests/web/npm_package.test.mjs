@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { assert, foreignRequests, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
+import { assert, casesSummary, foreignRequests, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
 const esbuild = requireWeb('esbuild');
@@ -140,11 +140,11 @@ test('a page bundled with esbuild from the installed package gets a legal "bestm
   }
 });
 
-let passed = 0;
+let result;
 try {
-  passed = await runCases(cases, (index) => index === 0); // nothing else can run without the installed package
+  result = await runCases(cases, (index) => index === 0); // nothing else can run without the installed package
 } finally {
   rmSync(project, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${cases.length - passed} failed`);
-process.exit(passed === cases.length ? 0 : 1);
+console.log(casesSummary(result));
+process.exit(result.failed ? 1 : 0);

@@ -3,7 +3,7 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { assert, launch, requireWeb, seededRandom, serve, waitFor } from './harness.mjs';
+import { assert, casesSummary, launch, requireWeb, seededRandom, serve, waitFor } from './harness.mjs';
 import {
   boardPieces, boardShowsPly, centreOf, clockText, firstBoard, markedMoves, moveList, newGame, pasteReview, piecesOf, play, reviewStatus,
   recordFirstBoard, runPageCases, samePieces, setFen, shownGame, statusText, testFolders, turn, waitForEngineReady, waitForHumanTurn, waitForReview,
@@ -466,6 +466,5 @@ try {
 }
 console.log('Figures (local server): the time from loading the page to the engine\'s first reply, and reviews:');
 for (const f of figures) console.log(`  ${f}`);
-const { passed, failed } = result;
-console.log(`${passed} passed, ${failed} failed${failed ? ` (KELVO_SEED=${random.seed} plays the same moves again)` : ''}`);
-process.exit(failed ? 1 : 0);
+console.log(`${casesSummary(result)}${result.failed ? ` (KELVO_SEED=${random.seed} plays the same moves again)` : ''}`);
+process.exit(result.failed ? 1 : 0);

@@ -2,21 +2,19 @@
 // board, the move list, moves made by clicks and drags, the dialogs and the review.
 import { mkdirSync, readdirSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { browserCases, requireWeb, runCases, waitFor } from './harness.mjs';
+import { allCounts, browserCases, requireWeb, runCases, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
 
 // Runs a page test's cases, which build on each other's state: the first failure ends them, with a
-// screenshot of the page as it was, and a case not reached counts as failed. Then the cases every
-// browser test ends with. How many passed and failed.
+// screenshot of the page as it was, and the cases after it are not run. Then the cases every browser
+// test ends with. How many passed, failed and were not run.
 export async function runPageCases(browser, page, cases, outDir) {
-  const closing = browserCases(browser);
-  let passed = await runCases(cases, async (index) => {
+  const counts = await runCases(cases, async (index) => {
     await page.screenshot({ path: join(outDir, `failed-${index}.png`) }).catch(() => {});
     return true;
   });
-  passed += await runCases(closing);
-  return { passed, failed: cases.length + closing.length - passed };
+  return allCounts(counts, await runCases(browserCases(browser)));
 }
 
 // The folders a page test takes on its command line: the built page, and where its screenshots go

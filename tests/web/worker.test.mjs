@@ -1,7 +1,7 @@
 // The engine worker alone in a real browser, driven by messages as a web page embedding it drives it.
 // Usage: node tests/web/worker.test.mjs BUILD_WEB_DIR
 import { resolve } from 'node:path';
-import { assert, browserCases, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
+import { allCounts, assert, browserCases, casesSummary, launch, requireWeb, runCases, serve, waitFor } from './harness.mjs';
 
 const { Chess } = requireWeb('chess.js');
 
@@ -100,15 +100,14 @@ test('a line posted during a search is answered after the move', async () => {
 
 const browser = await launch();
 const server = await serve(webDir, { '/worker-test.html': '<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><title>worker test</title>' });
-let passed = 0;
+let result;
 try {
   page = await browser.browser.newPage();
   await page.goto(`${server.url}worker-test.html`, { waitUntil: 'load' });
-  passed = (await runCases(cases)) + (await runCases(browserCases(browser)));
+  result = allCounts(await runCases(cases), await runCases(browserCases(browser)));
 } finally {
   await browser.close();
   await server.close();
 }
-const total = cases.length + 2;
-console.log(`${passed} passed, ${total - passed} failed`);
-process.exit(passed === total ? 0 : 1);
+console.log(casesSummary(result));
+process.exit(result.failed ? 1 : 0);
