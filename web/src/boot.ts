@@ -5,9 +5,10 @@
 // engines started later (worker.ts, workerEngines), which then start without fetching or compiling.
 //
 // The engine's start needs the page's thread at a few points (the worker's start, the lines and the
-// module posted to it, its answer), which the page's script would hold up: that script (app.js, fetched
-// meanwhile through the head's modulepreload) runs once the engine has answered, and its game session
-// takes this worker over with the lines it has sent (worker.ts, bootLink).
+// module posted to it, its answer), which the page's script would hold up: that script (app.js) is
+// fetched and run once the engine has answered, and its game session takes this worker over with the
+// lines it has sent (worker.ts, bootLink). Fetched any sooner (a modulepreload in the head), its
+// download and compile take processor time from the engine's start, and the first reply comes later.
 //
 // The board does not wait for that script: its pieces are drawn here as soon as the parser has put the
 // board's element in the page, before anything is painted (a mutation observer's callback runs before
